@@ -1,0 +1,15 @@
+# cuevora_client_library(NAME DEPS target...)
+# A client subsystem as a static library of every .cpp in its folder. Folders
+# that have no code yet give an interface target, so dependents link either way.
+function(cuevora_client_library name)
+  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC interfaces platform ${L_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE interfaces platform ${L_DEPS})
+  endif()
+endfunction()
