@@ -28,7 +28,10 @@ Bytes Concat(const Bytes& a, const Bytes& b) {
 }
 
 FrameReceiver::Result Feed(FrameReceiver& rx, RecordingSink& sink, const Bytes& bytes) {
-  EXPECT_LE(bytes.size(), rx.FreeSize());
+  if (bytes.size() > rx.FreeSize()) {
+    ADD_FAILURE() << "more bytes than the buffer holds";
+    return FrameReceiver::FRAMES_STOPPED;
+  }
   std::memcpy(rx.FreeSpace(), bytes.data(), bytes.size());
   return rx.Deliver(bytes.size(), sink);
 }
@@ -95,13 +98,16 @@ TEST_P(FrameReceiverLengths, LengthFieldDecides) {
   const Refused& c = GetParam();
   auto rx = std::make_unique<FrameReceiver>();
   RecordingSink sink;
-  Bytes frame(c.length >= 5 ? c.length : 5, 0);
+  // A refused length is refused from its header alone.
+  Bytes frame(c.result == FrameReceiver::FRAMES_OK ? c.length : 5, 0);
   frame[2] = uint8_t(c.length >> 8);
   frame[3] = uint8_t(c.length);
   frame[4] = 77;
   EXPECT_EQ(Feed(*rx, sink, frame), c.result);
   EXPECT_EQ(sink.frames.size(), c.result == FrameReceiver::FRAMES_OK ? 1u : 0u);
-  if (c.result == FrameReceiver::FRAMES_OK) EXPECT_EQ(sink.frames[0].body.size(), size_t(c.length - 5));
+  if (c.result == FrameReceiver::FRAMES_OK) {
+    EXPECT_EQ(sink.frames[0].body.size(), size_t(c.length - 5));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

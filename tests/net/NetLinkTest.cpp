@@ -192,7 +192,7 @@ TEST_F(NetLinkTest, FramesThatCannotBeSentAtOnceWaitInOrder) {
   for (uint32_t i = 0; i < sent; ++i) {
     const uint8_t* f = got.data() + size_t(i) * 2004;
     ASSERT_EQ(f[3], 2004 & 0xFF) << "frame " << i;
-    const uint32_t seq = uint32_t(f[6]) << 24 | uint32_t(f[7]) << 16 | uint32_t(f[8]) << 8 | f[9];
+    const uint32_t seq = uint32_t(f[5]) << 24 | uint32_t(f[6]) << 16 | uint32_t(f[7]) << 8 | f[8];
     ASSERT_EQ(seq, i);
   }
   EXPECT_EQ(link.PendingBytes(), 0u);

@@ -81,7 +81,9 @@ TEST_P(LaunchCuts, LongTokensAreCutToTheFieldSizeMinusOne) {
   LaunchRecord r;
   ASSERT_EQ(ReadLaunchText(line, r), LAUNCH_CONNECT);
   EXPECT_EQ(std::string(Field(r, c.token)), c.stored);
-  if (c.token == 3) EXPECT_EQ(std::string(r.launchText3Copy), c.stored);
+  if (c.token == 3) {
+    EXPECT_EQ(std::string(r.launchText3Copy), c.stored);
+  }
 }
 
 // "\xC4\xE3" is one two-byte GBK character.
