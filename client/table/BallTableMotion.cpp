@@ -8,7 +8,7 @@
 #include "client/table/BallTable.h"
 #include "client/table/ImpactSounds.h"
 #include "client/table/Rounding.h"
-#include "client/table/TableMessages.h"
+#include "platform/WindowMessages.h"
 
 using namespace table;
 using namespace motion;
@@ -47,7 +47,8 @@ void BallTable::Strike(const ShotParams& received) {
   if (aimX == cx && aimY == cy) aimX += 1;  // no direction: shoot along +x
   const int64_t dx = aimX - cx;
   const int64_t dy = aimY - cy;
-  const float length = std::sqrt(float(dx * dx + dy * dy));
+  // In double: a received aim point may be far away, and the squares must not overflow.
+  const float length = std::sqrt(float(double(dx) * double(dx) + double(dy) * double(dy)));
   const float ux = float(dx) / length;
   const float uy = float(dy) / length;
 

@@ -38,7 +38,8 @@ ShotParams SanitizeShot(const ShotParams& shot) {
   // shots pass untouched, and every hit point handed to Strike lies on the ball.
   const int64_t side = s.sideOffset;
   const int64_t height = s.heightOffset;
-  if (side * side + height * height < 625) return s;
+  const bool nearCentre = side > -25 && side < 25 && height > -25 && height < 25;
+  if (nearCentre && side * side + height * height < 625) return s;
   const int x = int(std::clamp<int64_t>(214 - side, 190, 238));
   const double r = std::sqrt(double(576 - (214 - x) * (214 - x)));
   const int64_t y = 42 - height;

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "client/table/StepLoop.h"
-#include "client/table/TableMessages.h"
+#include "platform/WindowMessages.h"
 
 namespace {
 
