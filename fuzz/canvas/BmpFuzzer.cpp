@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ISurface* s = MakeObject<ISurface>(CLSID_Surface);
-  if (s->LoadBmp(data, size) == 1 || s->IsValid()) {
+  if (s->LoadBmp(data, size) == 1) {
     volatile uint32_t sink = TouchPixels(s, nullptr);
     (void)sink;
   }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size -= 2;
   if (colourSize > size) colourSize = size;
   IAlphaSurface* a = MakeObject<IAlphaSurface>(CLSID_AlphaSurface);
-  if (a->LoadBmpPair(data, colourSize, data + colourSize, size - colourSize) == 1 || a->IsValid()) {
+  if (a->LoadBmpPair(data, colourSize, data + colourSize, size - colourSize) == 1) {
     volatile uint32_t sink = TouchPixels(a, a);
     (void)sink;
   }
