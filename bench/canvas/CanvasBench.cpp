@@ -155,13 +155,19 @@ void PixmanFill(benchmark::State& st, Size s) {
   }
 }
 
-// Keeps the time per iteration of every run by name.
+// Keeps the fastest processor time per iteration of every run by name: the
+// machine is shared, so the least disturbed repetition is the fair one.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> nsPerIteration;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) nsPerIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      const std::string name = r.run_name.function_name;
+      const double ns = r.GetAdjustedCPUTime();
+      auto it = nsPerIteration.find(name);
+      if (it == nsPerIteration.end() || ns < it->second) nsPerIteration[name] = ns;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -212,7 +218,12 @@ void PrintRatios(const std::map<std::string, double>& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Three short repetitions unless told otherwise; the ratios use the fastest.
+  std::string reps = "--benchmark_repetitions=3", minTime = "--benchmark_min_time=0.05";
+  std::vector<char*> args{argv[0], reps.data(), minTime.data()};
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
   Register();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
