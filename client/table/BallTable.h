@@ -1,0 +1,76 @@
+#pragma once
+// The model of the snooker table: the 22 balls and their motion, what happened
+// during the current shot, and the geometric queries of the match flow and the
+// shot input. It has no thread of its own: a SimulationRun steps it under the
+// TableMutex, and the view reads it under the same mutex.
+#include <cstddef>
+#include <cstdint>
+
+#include "client/table/Ball.h"
+#include "client/table/BallPlacement.h"
+#include "client/table/ShotOutcome.h"
+#include "client/table/ShotParams.h"
+#include "client/table/TableGeometry.h"
+#include "client/table/TablePoint.h"
+#include "interfaces/WindowHandle.h"
+
+class ImpactSounds;
+
+class BallTable {
+ public:
+  BallTable();
+
+  // Layouts.
+  void Rack();
+  void ClearTable();
+  void SpotBall(int index);
+  void ResetBall(Ball& ball);
+  size_t GetPlacements(BallPlacement* out, size_t capacity) const;
+  bool SetPlacements(const BallPlacement* placements, size_t n);
+  void RoundPositions();
+
+  // Positions and queries.
+  TablePoint GetCueBallPos() const;
+  bool GetBallPos(int index, TablePoint& out) const;
+  void SetCueBallPos(TablePoint p);
+  bool IsCueBallOnTable() const { return balls[table::kCueBall].onTable != 0; }
+  void PlaceCueBallAtStart();
+  bool IsSpotOccupied(TablePoint p) const;
+  static bool IsInD(TablePoint p);
+  int BallAt(TablePoint p) const;
+  bool FindCueBallSpot(TablePoint& out, bool wide) const;
+  void FindFreePointOnLine(TablePoint& out) const;
+  int PointsRemaining() const;
+  bool AllObjectBallsPotted() const;
+  static int BallValue(int index);
+
+  // Motion (BallTableMotion.cpp, TableCushions.cpp).
+  void Strike(const ShotParams& shot);
+  bool Step();
+
+  Ball balls[table::kBallCount];      // indexed 0 cue ball, 1 black ... 6 yellow, 7..21 reds
+  ShotOutcome outcome;                // what happened during the current shot
+  int32_t ballCount = table::kBallCount;  // balls taking part (always 22 in play)
+  bool strongSpin = false;            // the shot's hit point is more than 2 off centre vertically
+  uint8_t targetBall = 255;           // ball that carries the view's target marker, 255 = none
+  uint8_t targetFrame = 0;            // frame 0..2 of the target marker
+  HWND notifyWindow = nullptr;        // receives WM_BALL_POTTED; none while null
+  ImpactSounds* sounds = nullptr;     // plays the impact sounds; silent while null
+
+ private:
+  // Pairs already resolved in the current step: bit j of contactRows[i].
+  // Kept symmetric, so one lookup answers both orders.
+  uint32_t contactRows[table::kBallCount] = {};
+
+  void CollideWithOthers(int a);
+  bool ResolvePair(int a, int j);
+  void PocketTest(int i);
+  void Cushions(Ball& ball);
+  void LeftBounce(Ball& ball);
+  void RightBounce(Ball& ball);
+  void TopBounce(Ball& ball);
+  void BottomBounce(Ball& ball);
+  void JawBounce(Ball& ball, float slope, int side);
+  void FinishStraightBounce(Ball& ball, float normalSpeed);
+  void PlaySound(const char* name, int volume);
+};

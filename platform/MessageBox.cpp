@@ -1,0 +1,75 @@
+#include "platform/MessageBox.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/Gbk.h"
+
+namespace {
+std::mutex g_hookMutex;
+MessageBoxHook g_hook;
+}  // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook) {
+  std::lock_guard lock(g_hookMutex);
+  g_hook = std::move(hook);
+}
+
+int ShowMessageBox(const char* textGbk, const char* titleGbk, uint32_t flags) {
+  std::string text = textGbk ? textGbk : "";
+  std::string title = titleGbk ? titleGbk : "Cuevora";
+  MessageBoxHook hook;
+  {
+    std::lock_guard lock(g_hookMutex);
+    hook = g_hook;
+  }
+  if (hook) return hook(text, title, flags);
+
+  std::string textUtf8 = GbkToUtf8(text);
+  std::string titleUtf8 = GbkToUtf8(title);
+  uint32_t icon = flags & 0xF0;
+  SDL_MessageBoxFlags kind = icon == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
+                             : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
+                                                      : SDL_MESSAGEBOX_INFORMATION;
+  uint32_t buttons = flags & 0x0F;
+  std::vector<SDL_MessageBoxButtonData> data;
+  if (buttons == MB_YESNO) {
+    data.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"});
+    data.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"});
+  } else if (buttons == MB_OKCANCEL) {
+    data.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"});
+    data.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"});
+  } else {
+    data.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"});
+  }
+  SDL_MessageBoxData box{};
+  box.flags = kind;
+  box.window = nullptr;
+  box.title = titleUtf8.c_str();
+  box.message = textUtf8.c_str();
+  box.numbuttons = int(data.size());
+  box.buttons = data.data();
+  int pressed = IDOK;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    // No display (headless run): the text must not be lost.
+    std::fprintf(stderr, "[%s] %s\n", titleUtf8.c_str(), textUtf8.c_str());
+    return data.front().buttonid;
+  }
+  return pressed < 0 ? data.back().buttonid : pressed;
+}
+
+MessageBoxRecorder::MessageBoxRecorder() {
+  SetMessageBoxHook([this](const std::string& text, const std::string& title, uint32_t flags) {
+    std::lock_guard lock(mutex_);
+    entries_.push_back(Entry{text, title, flags});
+    return IDOK;
+  });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxHook(nullptr); }
+
+std::vector<MessageBoxRecorder::Entry> MessageBoxRecorder::Entries() const {
+  std::lock_guard lock(mutex_);
+  return entries_;
+}

@@ -1,0 +1,6 @@
+#include "platform/ProcessMutex.h"
+
+ProcessMutex& TableMutex() {
+  static ProcessMutex mutex;
+  return mutex;
+}
