@@ -73,3 +73,5 @@ class SdlAudioOutput : public AudioOutput {
 }  // namespace
 
 std::unique_ptr<AudioOutput> MakeSdlAudioOutput() { return std::make_unique<SdlAudioOutput>(); }
+
+void ReleaseAudioThreadState() { SDL_TLSCleanup(); }

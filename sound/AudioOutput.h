@@ -20,6 +20,9 @@ class AudioOutput {
 
 // The default output through SDL's audio (its own thread calls the mixer).
 std::unique_ptr<AudioOutput> MakeSdlAudioOutput();
+// Frees what SDL keeps for the calling thread (its error text); a thread that
+// used the SDL output calls it before it ends.
+void ReleaseAudioThreadState();
 
 // An output that mixes only when Pull is called, on the caller's thread:
 // tests step the sound frame by frame without real time.

@@ -51,6 +51,9 @@ void SoundEngine::Quit() {
 }
 
 void SoundEngine::Run(std::shared_ptr<StartRecord> start) {
+  struct ThreadStateRelease {
+    ~ThreadStateRelease() { ReleaseAudioThreadState(); }
+  } releaseAtExit;
   SoundLog("Mixer player engine run");
   auto report = [&](bool result) {
     start->result = result;
