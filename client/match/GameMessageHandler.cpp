@@ -1,0 +1,97 @@
+#include "client/match/GameMessageHandler.h"
+
+#include "client/net/GameMessageId.h"
+
+void GameMessageHandler::OnGameMessage(int id, const uint8_t* body, size_t length) {
+  if (!body) length = 0;
+  switch (id) {
+    case MSG_CHAT: OnChat(body, length); break;
+    case MSG_CUEBALL_MOVE: OnCueBallMove(body, length); break;
+    case MSG_AIM_MOVE: OnAimMove(body, length); break;
+    case MSG_TIMEOUT: OnTimeout(body, length); break;
+    case MSG_FORCE_EXIT: OnForceExit(); break;
+    case MSG_SYSTEM_TEXT: OnSystemText(body, length); break;
+    default: break;  // 17, 24, 26 and 27 are the shell's; the rest go upwards only
+  }
+}
+
+void GameMessageHandler::OnChat(const uint8_t* body, size_t length) {
+  ChatRecord chat;
+  if (DecodeChat(body, length, chat)) view_.ShowChat(chat);
+}
+
+void GameMessageHandler::OnCueBallMove(const uint8_t* body, size_t length) {
+  if (state_.phase != PHASE_BALL_IN_HAND) return;
+  TablePoint point;
+  if (!DecodeTablePoint(body, length, point)) return;
+  state_.remoteCueBall = point;
+  view_.MoveRemoteCueBall(point);
+}
+
+void GameMessageHandler::OnAimMove(const uint8_t* body, size_t length) {
+  // The striker's own client aims with the mouse; the server's echo is not for it.
+  if (state_.phase != PHASE_AIMING || state_.OwnIsStriker()) return;
+  TablePoint point;
+  if (!DecodeTablePoint(body, length, point)) return;
+  state_.remoteAim = point;
+  view_.ShowRemoteAim(point);
+}
+
+void GameMessageHandler::OnTimeout(const uint8_t* body, size_t length) {
+  TimeoutNotice notice;
+  if (!DecodeTimeoutNotice(body, length, notice)) return;
+  view_.ShowSystemMessage(TimeoutWarningText(notice));
+  view_.PlayWarningSound();
+}
+
+void GameMessageHandler::OnForceExit() {
+  // No game runs any more, so leaving asks nothing.
+  view_.HideStartButtons();
+  state_.phase = PHASE_NONE;
+  view_.RequestExit();
+}
+
+void GameMessageHandler::OnSystemText(const uint8_t* body, size_t length) {
+  if (length < 1) return;
+  view_.ShowSystemMessage(DecodeSystemText(body, length));
+}
+
+bool GameMessageHandler::OnTableSnapshot(const uint8_t* body, size_t length) {
+  // Decoded whole before anything changes, so that a malformed snapshot leaves
+  // the table, the buttons and the phase as they were.
+  TableSnapshot snapshot;
+  if (!DecodeTableSnapshot(body, length, snapshot)) return false;
+
+  state_.tableActive = true;
+  view_.HideActionButtons();
+  state_.phase = snapshot.phase;
+  if (snapshot.phase == PHASE_RESET) {
+    view_.ResetTable();
+    view_.RestoreNormalCursor();
+    return true;
+  }
+  view_.SetPlacements(snapshot.placements, snapshot.ballCount);
+  TakeFields(snapshot);
+  view_.ShowTableState();
+  view_.RecordSnapshot(body, SnapshotRecordSize(body, length), snapshot.phase == PHASE_BALLS_MOVING);
+  view_.EnterPhase(snapshot);
+  view_.ShowRefereeEvents(snapshot);
+  return true;
+}
+
+void GameMessageHandler::TakeFields(const TableSnapshot& s) {
+  state_.striker = s.striker;
+  state_.events = s.events;
+  state_.eventSeat = s.eventSeat;
+  state_.ballKind = s.ballKind;
+  state_.eventValue = s.eventValue;
+  state_.target = s.target;
+  state_.scores[0] = s.scores[0];
+  state_.scores[1] = s.scores[1];
+  state_.shotCount = s.shotCount;
+  state_.potStreak = s.potStreak;
+  state_.concedeAllowed = s.concedeAllowed;
+  state_.pointsRemaining = s.pointsRemaining;
+  if (s.phase == PHASE_BALLS_MOVING) state_.shotInPlay = s.shotInPlay;
+  if (s.phase == PHASE_GAME_OVER) state_.result = s.result;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The game's side of the game messages: it keeps MatchState up to date from
+// what the server sends and tells the view what to show. No drawing here.
+#include <cstddef>
+#include <cstdint>
+
+#include "client/match/IMatchView.h"
+#include "client/match/MatchState.h"
+
+class GameMessageHandler {
+ public:
+  GameMessageHandler(MatchState& state, IMatchView& view) : state_(state), view_(view) {}
+
+  // Every game message the shell passes on (ids 1..95). Bodies shorter than a
+  // message needs are ignored, as are messages that do not fit the phase.
+  void OnGameMessage(int id, const uint8_t* body, size_t length);
+
+  // A table snapshot from the server (or a replay). A malformed one is ignored
+  // whole: nothing changes and false is returned.
+  bool OnTableSnapshot(const uint8_t* body, size_t length);
+
+ private:
+  void OnChat(const uint8_t* body, size_t length);
+  void OnCueBallMove(const uint8_t* body, size_t length);
+  void OnAimMove(const uint8_t* body, size_t length);
+  void OnTimeout(const uint8_t* body, size_t length);
+  void OnForceExit();
+  void OnSystemText(const uint8_t* body, size_t length);
+  void TakeFields(const TableSnapshot& snapshot);
+
+  MatchState& state_;
+  IMatchView& view_;
+};

@@ -1,0 +1,116 @@
+#include "client/match/SnookerGame.h"
+
+#include <utility>
+
+namespace {
+std::string Name(IPlayerInfo* player) {
+  if (!player) return "-";
+  char name[32] = {};
+  player->GetName(name);
+  name[sizeof name - 1] = '\0';
+  return name;
+}
+
+std::string SeatAndName(int seat, IPlayerInfo* player) { return std::to_string(seat) + "," + Name(player); }
+}  // namespace
+
+HRESULT SnookerGame::QueryInterface(const GUID& id, void** out) {
+  if (!out) return E_FAIL;
+  if (id == IID_IGameModule) *out = static_cast<IGameModule*>(this);
+  else if (id == IID_IRoomEvents) *out = static_cast<IRoomEvents*>(this);
+  else if (id == IID_IAdminMessages) *out = static_cast<IAdminMessages*>(this);
+  else if (id == IID_IPlayerFace) *out = static_cast<IPlayerFace*>(this);
+  else {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ++refs_;
+  return S_OK;
+}
+
+void SnookerGame::Record(std::string call) { calls_.push_back(std::move(call)); }
+
+HRESULT SnookerGame::SetSite(IGameSite* site) {
+  site_ = site;
+  Record("SetSite");
+  return S_OK;
+}
+HRESULT SnookerGame::TableJoined() {
+  Record("TableJoined");
+  return S_OK;
+}
+HRESULT SnookerGame::PlayersListed() {
+  Record("PlayersListed");
+  return S_OK;
+}
+HRESULT SnookerGame::MatchStarted() {
+  Record("MatchStarted");
+  return S_OK;
+}
+HRESULT SnookerGame::MatchEnded() {
+  Record("MatchEnded");
+  return S_OK;
+}
+HRESULT SnookerGame::OnTableSnapshot(const uint8_t*, uint16_t length) {
+  Record("OnTableSnapshot(" + std::to_string(length) + ")");
+  return S_OK;
+}
+HRESULT SnookerGame::ShowServerError(const char* text) {
+  Record(std::string("ShowServerError(") + (text ? text : "") + ")");
+  return S_OK;
+}
+HRESULT SnookerGame::PlayerStateChanged(int seat, int state, IPlayerInfo* player) {
+  Record("PlayerStateChanged(" + std::to_string(seat) + "," + std::to_string(state) + "," + Name(player) + ")");
+  return S_OK;
+}
+HRESULT SnookerGame::OnGameMessage(int id, const uint8_t*, uint16_t length) {
+  Record("OnGameMessage(" + std::to_string(id) + "," + std::to_string(length) + ")");
+  return S_OK;
+}
+int SnookerGame::CanExit() {
+  Record("CanExit");
+  return exitAnswer_;
+}
+HRESULT SnookerGame::ResetTable() {
+  Record("ResetTable");
+  return S_OK;
+}
+HRESULT SnookerGame::ClearTable() {
+  Record("ClearTable");
+  return S_OK;
+}
+HRESULT SnookerGame::MatchReadyRequest() {
+  Record("MatchReadyRequest");
+  return S_OK;
+}
+HRESULT SnookerGame::SetMatchSession(int flag) {
+  Record("SetMatchSession(" + std::to_string(flag) + ")");
+  return S_OK;
+}
+
+HRESULT SnookerGame::PlayerEntered(int seat, IPlayerInfo* player) {
+  Record("PlayerEntered(" + SeatAndName(seat, player) + ")");
+  return S_OK;
+}
+HRESULT SnookerGame::PlayerLeft(int seat, IPlayerInfo* player) {
+  Record("PlayerLeft(" + SeatAndName(seat, player) + ")");
+  return S_OK;
+}
+HRESULT SnookerGame::PlayerOffline(int seat, IPlayerInfo* player) {
+  Record("PlayerOffline(" + SeatAndName(seat, player) + ")");
+  return S_OK;
+}
+HRESULT SnookerGame::PlayerBack(int seat, IPlayerInfo* player) {
+  Record("PlayerBack(" + SeatAndName(seat, player) + ")");
+  return S_OK;
+}
+
+int SnookerGame::Notify(int kind, int, const char* text) {
+  Record("Notify(" + std::to_string(kind) + "," + (text ? text : "") + ")");
+  return kind == ADMIN_PLAY_REPLAY || kind == ADMIN_SHOW_TEXT ? 1 : 0;
+}
+
+HRESULT SnookerGame::SetPlayerFace(int seat, IPlayerInfo* player, const char* file) {
+  Record("SetPlayerFace(" + SeatAndName(seat, player) + "," + (file ? file : "") + ")");
+  return S_OK;
+}

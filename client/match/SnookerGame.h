@@ -1,0 +1,65 @@
+#pragma once
+// The game object the play window hosts: the scene root and the match logic.
+// For now it keeps the site it is given and a log of every call it receives
+// (one line per call, in order), which lets the shell be checked end to end.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/net/IAdminMessages.h"
+#include "client/net/IGameModule.h"
+#include "client/net/IPlayerFace.h"
+#include "client/net/IRoomEvents.h"
+
+class SnookerGame final : public IGameModule, public IRoomEvents, public IAdminMessages, public IPlayerFace {
+ public:
+  SnookerGame() = default;
+  SnookerGame(const SnookerGame&) = delete;
+  SnookerGame& operator=(const SnookerGame&) = delete;
+
+  IGameSite* Site() const { return site_; }
+  uint32_t RefCount() const { return refs_; }
+  // Every call so far, e.g. "PlayerEntered(0,alice)".
+  const std::vector<std::string>& Calls() const { return calls_; }
+  void ClearCalls() { calls_.clear(); }
+  // The answer CanExit gives (0 = may leave).
+  void SetExitAnswer(int answer) { exitAnswer_ = answer; }
+
+  // IGameModule, IRoomEvents, IAdminMessages and IPlayerFace share one
+  // QueryInterface and one reference count.
+  HRESULT QueryInterface(const GUID& id, void** out) override;
+  uint32_t AddRef() override { return ++refs_; }
+  uint32_t Release() override { return refs_ ? --refs_ : 0; }
+
+  HRESULT SetSite(IGameSite* site) override;
+  HRESULT TableJoined() override;
+  HRESULT PlayersListed() override;
+  HRESULT MatchStarted() override;
+  HRESULT MatchEnded() override;
+  HRESULT OnTableSnapshot(const uint8_t* body, uint16_t length) override;
+  HRESULT ShowServerError(const char* text) override;
+  HRESULT PlayerStateChanged(int seat, int state, IPlayerInfo* player) override;
+  HRESULT OnGameMessage(int id, const uint8_t* body, uint16_t length) override;
+  int CanExit() override;
+  HRESULT ResetTable() override;
+  HRESULT ClearTable() override;
+  HRESULT MatchReadyRequest() override;
+  HRESULT SetMatchSession(int flag) override;
+  int Reserved17() override { return 0; }
+
+  HRESULT PlayerEntered(int seat, IPlayerInfo* player) override;
+  HRESULT PlayerLeft(int seat, IPlayerInfo* player) override;
+  HRESULT PlayerOffline(int seat, IPlayerInfo* player) override;
+  HRESULT PlayerBack(int seat, IPlayerInfo* player) override;
+
+  int Notify(int kind, int unused, const char* text) override;
+  HRESULT SetPlayerFace(int seat, IPlayerInfo* player, const char* file) override;
+
+ private:
+  void Record(std::string call);
+
+  IGameSite* site_ = nullptr;
+  uint32_t refs_ = 0;
+  int exitAnswer_ = 0;
+  std::vector<std::string> calls_;
+};

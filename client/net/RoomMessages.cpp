@@ -1,0 +1,20 @@
+#include "client/net/RoomMessages.h"
+
+#include "platform/ByteWriter.h"
+
+namespace {
+std::vector<uint8_t> RoomMessage(uint8_t id, uint8_t subCode, std::string_view text) {
+  std::vector<uint8_t> out;
+  ByteWriter w(out);
+  w.U8(id);
+  w.U8(subCode);
+  w.Bytes(text.data(), text.size());
+  return out;
+}
+}  // namespace
+
+std::vector<uint8_t> BuildGreeting() { return RoomMessage(ROOM_TABLE, 0, "400`CVR`1"); }
+
+std::vector<uint8_t> BuildMatchSessionAck() { return RoomMessage(ROOM_TABLE, 1, {}); }
+
+std::vector<uint8_t> BuildReady(std::string_view ownName) { return RoomMessage(ROOM_READY, 1, ownName); }

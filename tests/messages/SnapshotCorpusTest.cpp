@@ -1,0 +1,3 @@
+#include "tests/messages/FuzzCorpusTest.h"
+
+TEST(SnapshotFuzzCorpus, EverySeedAndEveryPrefixDecodesSafely) { RunFuzzCorpus(SNAPSHOT_CORPUS_DIR); }

@@ -1,0 +1,3 @@
+#include "tests/messages/FuzzCorpusTest.h"
+
+TEST(ReplayFuzzCorpus, EverySeedAndEveryPrefixReadsSafely) { RunFuzzCorpus(REPLAY_CORPUS_DIR); }

@@ -1,0 +1,171 @@
+// The Cuevora program itself, started as a child process with SDL's dummy
+// drivers: what it sends, how it ends, and what its message boxes say (with
+// no display to show them, a box's text goes to standard error).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/shell/LoopbackServer.h"
+
+extern char** environ;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class Program {
+ public:
+  explicit Program(const std::vector<std::string>& args) {
+    const char* dir = std::getenv("CUEVORA_BIN_DIR");
+    const std::string exe = std::string(dir ? dir : ".") + "/Cuevora";
+    int err[2];
+    if (::pipe(err) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(err[1]);
+    stderr_ = err[0];
+    ::fcntl(stderr_, F_SETFL, O_NONBLOCK);
+  }
+  ~Program() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (stderr_ >= 0) ::close(stderr_);
+  }
+
+  bool Started() const { return pid_ > 0; }
+  void Terminate() { ::kill(pid_, SIGTERM); }
+
+  // Reads standard error so far.
+  const std::string& Errors() {
+    char buf[1024];
+    ssize_t n;
+    while ((n = ::read(stderr_, buf, sizeof buf)) > 0) errors_.append(buf, size_t(n));
+    return errors_;
+  }
+
+  // The exit code once the program has ended within timeoutMs; -1 if it did
+  // not end, -2 if a signal ended it.
+  int WaitExit(int timeoutMs = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        Errors();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+      }
+      pollfd p{stderr_, POLLIN, 0};
+      ::poll(&p, 1, 20);
+      Errors();
+    }
+    return -1;
+  }
+
+  // Waits until standard error contains text.
+  bool WaitForError(const std::string& text, int timeoutMs = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Errors().find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{stderr_, POLLIN, 0};
+      ::poll(&p, 1, 50);
+    }
+    return true;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int stderr_ = -1;
+  bool exited_ = false;
+  std::string errors_;
+};
+
+// Waits (bounded) until the server has accepted the client and read n bytes.
+bool ServerReads(LoopbackServer& server, size_t n) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (server.TryAccept()) {
+      server.Poll();
+      if (server.Received().size() >= n) return true;
+    }
+    pollfd none{};
+    ::poll(&none, 0, 10);
+  }
+  return false;
+}
+
+std::vector<std::string> NineTokens(uint16_t port) {
+  return {"lobby", "127.0.0.1", std::to_string(port), "t3", "t4", "t5", "t6", "me", "8"};
+}
+
+const Bytes kGreetingFrame = {0x00, 0x00, 0x00, 0x0F, 0x82, 0x00, 0x34, 0x30, 0x30, 0x60, 0x43, 0x56, 0x52, 0x60, 0x31};
+
+TEST(Program, ConnectsGreetsAndEndsQuietlyOnABadFrame) {
+  for (uint16_t length : {uint16_t(2052), uint16_t(3)}) {
+    SCOPED_TRACE(length);
+    LoopbackServer server;
+    Program program(NineTokens(server.Port()));
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(ServerReads(server, kGreetingFrame.size()));
+    EXPECT_EQ(server.Received(), kGreetingFrame);
+    server.Write({0, 0, uint8_t(length >> 8), uint8_t(length), 130, 2, 0, 0});
+    EXPECT_EQ(program.WaitExit(), 0);
+    EXPECT_EQ(program.Errors(), "");
+  }
+}
+
+TEST(Program, ClosingTheWindowExitsWithZero) {
+  LoopbackServer server;
+  Program program(NineTokens(server.Port()));
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(ServerReads(server, kGreetingFrame.size()));  // the window is up
+  program.Terminate();  // SDL turns the signal into the window's quit
+  EXPECT_EQ(program.WaitExit(), 0);
+}
+
+TEST(Program, WrongTokenCountShowsErrorOneAndStaysOpen) {
+  for (int count : {8, 10}) {
+    SCOPED_TRACE(count);
+    std::vector<std::string> args = NineTokens(4000);
+    args.resize(size_t(count), "x");
+    Program program(args);
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.WaitForError("1号错误，无法正常启动游戏！"));
+    EXPECT_EQ(program.WaitExit(200), -1);  // still running, unconnected
+    program.Terminate();
+    EXPECT_EQ(program.WaitExit(), 0);
+  }
+}
+
+TEST(Program, RefusedConnectionShowsTheReason) {
+  uint16_t port;
+  {
+    LoopbackServer gone;
+    port = gone.Port();
+  }
+  Program program(NineTokens(port));
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.WaitForError("目标服务器繁忙或者没有启动！"));
+  EXPECT_EQ(program.WaitExit(200), -1);
+  program.Terminate();
+  EXPECT_EQ(program.WaitExit(), 0);
+}
+
+}  // namespace
