@@ -8,10 +8,12 @@
 
 #include "interfaces/ISoundPlayer.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/Files.h"
 
+// The program directory: from the test run, else beside the tests folder.
 inline std::string ProgramDir() {
   const char* dir = std::getenv("CUEVORA_BIN_DIR");
-  return dir ? dir : "../bin";
+  return dir && *dir ? dir : (ProgramDirectory().parent_path() / "bin").string();
 }
 
 class LoadedLibrary {

@@ -5,11 +5,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 // libvorbisenc keeps one setup block when it encodes more than two channels;
 // the leak is in the encoder the fixtures use, not in the code under test.
 extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_encode_setup_init\n"; }
+
+// Sound tests never reach for a real sound card: SDL's silent dummy output
+// unless the test run (or an end-to-end test) chose another.
+static const bool g_dummyAudio = setenv("SDL_AUDIODRIVER", "dummy", 0) == 0;
 
 namespace fixtures {
 namespace {
