@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,18 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The program directory: CUEVORA_BIN_DIR when given, otherwise the bin
+// folder beside the tests folder of the build.
+std::string ProgramDir() {
+  if (const char* dir = std::getenv("CUEVORA_BIN_DIR")) return dir;
+  std::error_code ec;
+  return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "bin").string();
+}
+
 class Program {
  public:
   explicit Program(const std::vector<std::string>& args) {
-    const char* dir = std::getenv("CUEVORA_BIN_DIR");
-    const std::string exe = std::string(dir ? dir : ".") + "/Cuevora";
+    const std::string exe = ProgramDir() + "/Cuevora";
     int err[2];
     if (::pipe(err) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -36,7 +45,14 @@ class Program {
     std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    // Headless whatever the caller's environment says.
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0) env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(err[1]);
     stderr_ = err[0];
