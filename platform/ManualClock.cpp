@@ -38,9 +38,11 @@ class ManualClock::Sleeper : public ClockSleeper {
   }
 
   // Still has work to finish for the current tick count.
+  // A cancelled sleeper's thread is ending; whoever cancelled it waits for it.
   bool BusyLocked() const {
+    if (cancelled_) return false;
     if (running_) return owner_ != std::this_thread::get_id();
-    return waiting_ && !cancelled_ && TickReached(clock_.now_, deadline_);
+    return waiting_ && TickReached(clock_.now_, deadline_);
   }
 
  private:

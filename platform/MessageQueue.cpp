@@ -50,6 +50,11 @@ bool MessageQueue::QuitPosted() const {
   return quit_;
 }
 
+size_t MessageQueue::PostedCount() const {
+  std::lock_guard lock(mutex_);
+  return posted_.size();
+}
+
 void MessageQueue::Wake() {
   EventSource* source;
   {
@@ -181,12 +186,14 @@ void MessageQueue::WaitForWork(int maxWaitMs) {
   EventSource* source;
   {
     std::unique_lock lock(mutex_);
+    source = source_;
+    // With work already waiting, native events are still collected (without
+    // blocking) so that input never starves behind posts and due timers.
     if (!posted_.empty() || quit_ || woken_ || maxWaitMs == 0) {
       woken_ = false;
-      return;
-    }
-    source = source_;
-    if (!source) {
+      maxWaitMs = 0;
+      if (!source) return;
+    } else if (!source) {
       auto ready = [&] { return !posted_.empty() || quit_ || woken_; };
       if (maxWaitMs < 0) cv_.wait(lock, ready);
       else cv_.wait_for(lock, std::chrono::milliseconds(maxWaitMs), ready);

@@ -46,6 +46,8 @@ class MessageQueue {
   // Waits up to maxWaitMs for something to do, then does PumpPending.
   int PumpOnce(int maxWaitMs);
   bool QuitPosted() const;
+  // Number of posted messages waiting (any thread).
+  size_t PostedCount() const;
 
   // Window timers: WM_TIMER (wParam id, lParam 0) to window about every
   // periodMs. Setting an existing (window, id) restarts it with the new period.

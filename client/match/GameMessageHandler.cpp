@@ -66,7 +66,7 @@ bool GameMessageHandler::OnTableSnapshot(const uint8_t* body, size_t length) {
   view_.HideActionButtons();
   state_.phase = snapshot.phase;
   if (snapshot.phase == PHASE_RESET) {
-    view_.ResetTable();
+    view_.ResetGameTable();
     view_.RestoreNormalCursor();
     return true;
   }

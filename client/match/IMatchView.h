@@ -28,7 +28,7 @@ struct IMatchView {
 
   // Snapshot steps, in the order the game takes them.
   virtual void HideActionButtons() {}                  // start, practice, reset, concede, give up
-  virtual void ResetTable() {}                         // phase 2
+  virtual void ResetGameTable() {}  // phase 2: the game's ResetTable
   virtual void RestoreNormalCursor() {}                // phase 2
   virtual void SetPlacements(const BallPlacement* placements, int count) {
     (void)placements;

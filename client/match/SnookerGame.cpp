@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#include "client/net/GameMessageId.h"
+#include "client/net/IHostWindow.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+
 namespace {
 std::string Name(IPlayerInfo* player) {
   if (!player) return "-";
@@ -37,6 +42,9 @@ HRESULT SnookerGame::SetSite(IGameSite* site) {
 }
 HRESULT SnookerGame::TableJoined() {
   Record("TableJoined");
+  IPlayerInfo* self = nullptr;
+  if (site_) site_->GetSelf(&self);
+  match_.ownSeat = self && self->IsSeated() ? self->GetSeat() : SEAT_NONE;
   return S_OK;
 }
 HRESULT SnookerGame::PlayersListed() {
@@ -45,26 +53,35 @@ HRESULT SnookerGame::PlayersListed() {
 }
 HRESULT SnookerGame::MatchStarted() {
   Record("MatchStarted");
+  match_.tableActive = true;
+  // The server waits for this acknowledgement before the first snapshot.
+  if (site_) site_->Send(MSG_MATCH_START, nullptr, 0);
   return S_OK;
 }
 HRESULT SnookerGame::MatchEnded() {
   Record("MatchEnded");
+  match_.tableActive = false;
   return S_OK;
 }
-HRESULT SnookerGame::OnTableSnapshot(const uint8_t*, uint16_t length) {
+HRESULT SnookerGame::OnTableSnapshot(const uint8_t* body, uint16_t length) {
   Record("OnTableSnapshot(" + std::to_string(length) + ")");
+  messages_.OnTableSnapshot(body, length);
   return S_OK;
 }
 HRESULT SnookerGame::ShowServerError(const char* text) {
   Record(std::string("ShowServerError(") + (text ? text : "") + ")");
+  ShowMessageBox(text ? text : "", GbkText("游戏出错"), MB_OK);
+  match_.phase = PHASE_NONE;
+  if (IHostWindow* host = HostWindow()) host->RequestExit();
   return S_OK;
 }
 HRESULT SnookerGame::PlayerStateChanged(int seat, int state, IPlayerInfo* player) {
   Record("PlayerStateChanged(" + std::to_string(seat) + "," + std::to_string(state) + "," + Name(player) + ")");
   return S_OK;
 }
-HRESULT SnookerGame::OnGameMessage(int id, const uint8_t*, uint16_t length) {
+HRESULT SnookerGame::OnGameMessage(int id, const uint8_t* body, uint16_t length) {
   Record("OnGameMessage(" + std::to_string(id) + "," + std::to_string(length) + ")");
+  messages_.OnGameMessage(id, body, length);
   return S_OK;
 }
 int SnookerGame::CanExit() {
@@ -73,10 +90,12 @@ int SnookerGame::CanExit() {
 }
 HRESULT SnookerGame::ResetTable() {
   Record("ResetTable");
+  match_.phase = PHASE_NONE;
   return S_OK;
 }
 HRESULT SnookerGame::ClearTable() {
   Record("ClearTable");
+  match_.phase = PHASE_NONE;
   return S_OK;
 }
 HRESULT SnookerGame::MatchReadyRequest() {
@@ -114,3 +133,27 @@ HRESULT SnookerGame::SetPlayerFace(int seat, IPlayerInfo* player, const char* fi
   Record("SetPlayerFace(" + SeatAndName(seat, player) + "," + (file ? file : "") + ")");
   return S_OK;
 }
+
+// IMatchView ------------------------------------------------------------------
+
+void SnookerGame::ShowChat(const ChatRecord& chat) {
+  Show("Chat(" + std::to_string(chat.sender) + "," + GbkToUtf8(chat.text) + ")");
+}
+
+void SnookerGame::MoveRemoteCueBall(const TablePoint& point) {
+  Show("CueBall(" + std::to_string(point.x) + "," + std::to_string(point.y) + ")");
+}
+
+void SnookerGame::ShowRemoteAim(const TablePoint& point) {
+  Show("Aim(" + std::to_string(point.x) + "," + std::to_string(point.y) + ")");
+}
+
+void SnookerGame::ShowSystemMessage(const std::string& gbkText) { Show("SystemMessage(" + GbkToUtf8(gbkText) + ")"); }
+
+void SnookerGame::HideStartButtons() { Show("HideStartButtons"); }
+
+void SnookerGame::RequestExit() {
+  if (IHostWindow* host = HostWindow()) host->RequestExit();
+}
+
+void SnookerGame::SetPlacements(const BallPlacement*, int count) { Show("SetPlacements(" + std::to_string(count) + ")"); }

@@ -2,16 +2,26 @@
 // The game object the play window hosts: the scene root and the match logic.
 // For now it keeps the site it is given and a log of every call it receives
 // (one line per call, in order), which lets the shell be checked end to end.
+// The game messages already update the match state through
+// GameMessageHandler; what they would show is logged in Shown() until the
+// drawing side exists.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "client/match/GameMessageHandler.h"
+#include "client/match/IMatchView.h"
+#include "client/match/MatchState.h"
 #include "client/net/IAdminMessages.h"
 #include "client/net/IGameModule.h"
 #include "client/net/IPlayerFace.h"
 #include "client/net/IRoomEvents.h"
 
-class SnookerGame final : public IGameModule, public IRoomEvents, public IAdminMessages, public IPlayerFace {
+class SnookerGame final : public IGameModule,
+                          public IRoomEvents,
+                          public IAdminMessages,
+                          public IPlayerFace,
+                          private IMatchView {
  public:
   SnookerGame() = default;
   SnookerGame(const SnookerGame&) = delete;
@@ -22,6 +32,9 @@ class SnookerGame final : public IGameModule, public IRoomEvents, public IAdminM
   // Every call so far, e.g. "PlayerEntered(0,alice)".
   const std::vector<std::string>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
+  // What the game messages asked to show, e.g. "SystemMessage(text)" (UTF-8).
+  const std::vector<std::string>& Shown() const { return shown_; }
+  const MatchState& Match() const { return match_; }
   // The answer CanExit gives (0 = may leave).
   void SetExitAnswer(int answer) { exitAnswer_ = answer; }
 
@@ -57,9 +70,23 @@ class SnookerGame final : public IGameModule, public IRoomEvents, public IAdminM
 
  private:
   void Record(std::string call);
+  void Show(std::string what) { shown_.push_back(std::move(what)); }
+
+  // IMatchView: the effects of the game messages that need no drawing yet.
+  void ShowChat(const ChatRecord& chat) override;
+  void MoveRemoteCueBall(const TablePoint& point) override;
+  void ShowRemoteAim(const TablePoint& point) override;
+  void ShowSystemMessage(const std::string& gbkText) override;
+  void HideStartButtons() override;
+  void RequestExit() override;
+  void ResetGameTable() override { ResetTable(); }
+  void SetPlacements(const BallPlacement* placements, int count) override;
 
   IGameSite* site_ = nullptr;
   uint32_t refs_ = 0;
   int exitAnswer_ = 0;
   std::vector<std::string> calls_;
+  std::vector<std::string> shown_;
+  MatchState match_;
+  GameMessageHandler messages_{match_, *this};
 };

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "client/net/GameMessageId.h"
+#include "client/net/GameMessages.h"
 #include "client/net/NetLink.h"
 #include "client/net/RoomMessages.h"
 #include "platform/Files.h"
@@ -180,6 +182,31 @@ bool ShellDialog::OnPacket(int id, const uint8_t* body, uint16_t length) {
 
 void ShellDialog::OnGameFrame(uint8_t id, const uint8_t* body, uint16_t length) {
   if (!game_) return;
+  // Four messages are the shell's to act on before the game sees them all.
+  switch (id) {
+    case MSG_MATCH_START: {
+      const std::vector<uint8_t> ack = BuildMatchSessionAck();
+      if (link_) link_->Send(ack.data(), uint16_t(ack.size()));
+      game_->MatchStarted();
+      break;
+    }
+    case MSG_TABLE_SNAPSHOT:
+      game_->OnTableSnapshot(body, length);
+      break;
+    case MSG_SERVER_ERROR: {
+      // The server's text may lack its terminator; it ends with the body.
+      const std::string text = DecodeZeroTerminatedText(body, length);
+      game_->ShowServerError(text.c_str());
+      break;
+    }
+    case MSG_MATCH_END:
+      game_->MatchEnded();
+      break;
+    default:
+      break;
+  }
+  // A server error ends the program; nothing more goes to a closed game.
+  if (!gameWindow_ || !gameWindow_->IsAlive()) return;
   game_->OnGameMessage(id, body, length);
 }
 

@@ -28,7 +28,7 @@ struct RecordingView : IMatchView {
   void HideStartButtons() override { calls.push_back("hide start buttons"); }
   void RequestExit() override { calls.push_back("exit"); }
   void HideActionButtons() override { calls.push_back("hide action buttons"); }
-  void ResetTable() override { calls.push_back("reset table"); }
+  void ResetGameTable() override { calls.push_back("reset table"); }
   void RestoreNormalCursor() override { calls.push_back("normal cursor"); }
   void SetPlacements(const BallPlacement* p, int n) override {
     calls.push_back("placements " + std::to_string(n) + " first " + std::to_string(p[0].x));

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr uint16_t FD_CLOSE_TEST = 0x20;
+
 // Records every message its procedure sees.
 class RecordingWindow : public Window {
  public:
@@ -127,6 +129,112 @@ TEST(WindowTimers, FireByTheManualClockWithoutMakingUpLateTicks) {
   clock.Advance(49);
   queue.PumpPending();
   EXPECT_TRUE(TimerIds(window).empty());
+  clock.Advance(1);
+  queue.PumpPending();
+  EXPECT_EQ(TimerIds(window), std::vector<uintptr_t>{4514});
+  // 450 ms late for 4514: one tick, not nine; 4513 comes due as well.
+  clock.Advance(450);
+  queue.PumpPending();
+  EXPECT_EQ(TimerIds(window), (std::vector<uintptr_t>{4514, 4513, 4514}));  // in the order they were set
+  // The next 4514 tick is a period after the late one was delivered.
+  clock.Advance(49);
+  queue.PumpPending();
+  EXPECT_EQ(TimerIds(window).size(), 3u);
+  clock.Advance(1);
+  queue.PumpPending();
+  EXPECT_EQ(TimerIds(window).size(), 4u);
+}
+
+TEST(WindowTimers, KillSetAgainAndDestroyStopTheTicks) {
+  ManualClock clock;
+  MessageQueue queue(clock);
+  RecordingWindow window(queue);
+  ASSERT_TRUE(window.Create());
+  window.SetTimer(1, 100);
+  window.SetTimer(2, 100);
+  EXPECT_TRUE(window.KillTimer(1));
+  EXPECT_FALSE(window.KillTimer(1));
+  clock.Advance(60);
+  window.SetTimer(2, 100);  // restarts the period from now
+  clock.Advance(60);
+  queue.PumpPending();
+  EXPECT_TRUE(TimerIds(window).empty());
+  clock.Advance(40);
+  queue.PumpPending();
+  EXPECT_EQ(TimerIds(window), std::vector<uintptr_t>{2});
+  window.Destroy();
+  clock.Advance(1000);
+  EXPECT_EQ(queue.PumpPending(), 0);
+  EXPECT_EQ(queue.MsUntilNextTimer(), -1);
+}
+
+TEST(WindowTimers, AHandlerMayKillItsOwnTimer) {
+  ManualClock clock;
+  MessageQueue queue(clock);
+  RecordingWindow window(queue);
+  ASSERT_TRUE(window.Create());
+  window.onMessage = [&](uint32_t m, uintptr_t id, intptr_t) {
+    if (m == WM_TIMER) window.KillTimer(id);  // a one-shot timer
+  };
+  window.SetTimer(4516, 1000);
+  window.SetTimer(4517, 1000);
+  clock.Advance(5000);
+  queue.PumpPending();
+  clock.Advance(5000);
+  queue.PumpPending();
+  EXPECT_EQ(TimerIds(window), (std::vector<uintptr_t>{4516, 4517}));
+}
+
+TEST(Windows, DestroyedWindowGetsNoMoreMessages) {
+  ManualClock clock;
+  MessageQueue queue(clock);
+  RecordingWindow parent(queue);
+  RecordingWindow child(queue);
+  ASSERT_TRUE(parent.Create());
+  ASSERT_TRUE(child.Create(&parent, 10));
+  EXPECT_EQ(child.Parent(), &parent);
+  EXPECT_EQ(child.ControlId(), 10);
+  EXPECT_TRUE(child.PostMessage(WM_USER, 0, 0));
+  parent.SendMessage(WM_CLOSE, 0, 0);  // the default procedure destroys it, children too
+  EXPECT_FALSE(parent.IsAlive());
+  EXPECT_FALSE(child.IsAlive());
+  EXPECT_FALSE(IsWindow(&child));
+  EXPECT_FALSE(child.PostMessage(WM_USER, 0, 0));
+  queue.PumpPending();
+  std::vector<uint32_t> childMessages;
+  for (auto& s : child.seen) childMessages.push_back(s.message);
+  EXPECT_EQ(childMessages, (std::vector<uint32_t>{WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
+}
+
+TEST(Windows, CreateFailsWhenTheProcedureRefuses) {
+  ManualClock clock;
+  MessageQueue queue(clock);
+  class Refusing : public Window {
+   public:
+    using Window::Window;
+
+   protected:
+    intptr_t WindowProc(uint32_t m, uintptr_t w, intptr_t l) override {
+      return m == WM_CREATE ? -1 : DefaultProc(m, w, l);
+    }
+  } window(queue);
+  EXPECT_FALSE(window.Create());
+  EXPECT_FALSE(window.IsAlive());
+}
+
+TEST(WindowMessagesPacking, PointsAreSigned16BitHalves) {
+  struct Case {
+    int x, y;
+  } cases[] = {{0, 0}, {799, 599}, {-1, -1}, {-40, 563}, {32767, -32768}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    intptr_t lp = MakePointParam(c.x, c.y);
+    EXPECT_EQ(PointParamX(lp), c.x);
+    EXPECT_EQ(PointParamY(lp), c.y);
+  }
+  EXPECT_EQ(MakePointParam(0x12, 0x34), 0x00340012);
+  EXPECT_EQ(LowWord(MakeLongParam(FD_CLOSE_TEST, 10054)), FD_CLOSE_TEST);
+  EXPECT_EQ(HighWord(MakeLongParam(FD_CLOSE_TEST, 10054)), 10054);
 }
 
 }  // namespace
