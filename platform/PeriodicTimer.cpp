@@ -34,6 +34,9 @@ bool PeriodicTimer::Start(uint32_t periodMs, std::function<void()> callback) {
   run->callback = std::move(callback);
   run->period = periodMs;
   run->firstDeadline = clock_.TickCount() + periodMs;
+  // Held until the thread and run_ are stored, so that a Kill from the first
+  // callback sees them.
+  std::lock_guard lock(stateMutex_);
   try {
     Clock& clock = clock_;
     run->thread = std::thread([run, &clock] {
@@ -59,26 +62,41 @@ bool PeriodicTimer::Start(uint32_t periodMs, std::function<void()> callback) {
 }
 
 void PeriodicTimer::Kill() {
-  std::shared_ptr<Run> run = std::move(run_);
-  if (!run) return;
-  run->stopped.store(true);
-  run->sleeper->Cancel();
-  if (run->thread.get_id() == std::this_thread::get_id()) {
-    // Called from the callback: the loop sees `stopped` when the callback
-    // returns and ends. The thread is joined later, from another thread.
-    JoinFinished();
-    finished_ = std::move(run);
+  std::shared_ptr<Run> run;
+  std::shared_ptr<Run> older;
+  {
+    std::lock_guard lock(stateMutex_);
+    run = std::move(run_);
+    if (!run) return;
+    run->stopped.store(true);
+    run->sleeper->Cancel();
+    if (run->thread.get_id() == std::this_thread::get_id()) {
+      // Called from the callback: the loop sees `stopped` when the callback
+      // returns and ends. The thread is joined later, from another thread.
+      older = std::move(finished_);
+      finished_ = std::move(run);
+    }
+  }
+  if (older) {
+    if (older->thread.joinable()) older->thread.join();  // an earlier run, already ending
     return;
   }
+  if (!run) return;
   if (run->thread.joinable()) run->thread.join();
   JoinFinished();
 }
 
 void PeriodicTimer::JoinFinished() {
-  if (finished_ && finished_->thread.get_id() != std::this_thread::get_id()) {
-    if (finished_->thread.joinable()) finished_->thread.join();
-    finished_.reset();
+  std::shared_ptr<Run> finished;
+  {
+    std::lock_guard lock(stateMutex_);
+    if (!finished_ || finished_->thread.get_id() == std::this_thread::get_id()) return;
+    finished = std::move(finished_);
   }
+  if (finished->thread.joinable()) finished->thread.join();
 }
 
-bool PeriodicTimer::IsRunning() const { return run_ && !run_->stopped.load(); }
+bool PeriodicTimer::IsRunning() const {
+  std::lock_guard lock(stateMutex_);
+  return run_ && !run_->stopped.load();
+}

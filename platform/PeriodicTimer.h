@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "platform/Clock.h"
 
@@ -34,5 +35,6 @@ class PeriodicTimer {
   void JoinFinished();
   Clock& clock_;
   std::shared_ptr<Run> run_;
-  std::shared_ptr<Run> finished_;  // killed from its own callback, not joined yet
+  std::shared_ptr<Run> finished_;
+  mutable std::mutex stateMutex_;  // guards run_ and finished_  // killed from its own callback, not joined yet
 };

@@ -4,6 +4,15 @@
 
 using namespace motion;
 
+// Rounds a double to single precision and widens it again. The rounding is
+// part of the result, so it goes through a float the optimiser cannot see
+// through: GCC 12's SLP vectoriser drops a plain float(...) whose result is
+// widened again, and release builds then disagreed with debug builds.
+static double ToSinglePrecision(double v) {
+  volatile float rounded = float(v);
+  return rounded;
+}
+
 void ComputeSlidingPhase(Ball& b) {
   const float ux = b.vx + kSpinArm * b.rollSpinX;
   const float uy = b.vy + kSpinArm * b.rollSpinY;
@@ -92,8 +101,8 @@ void Advance(Ball& b, float dt) {
     if (b.vx != 0 || b.vy != 0) {
       const float t = b.phaseTime;
       const double s = t * b.phaseSpeed - kRollHalfDeceleration * t * t;
-      b.x = float(b.phaseX + b.phaseDirX * s);
-      b.y = float(b.phaseY + b.phaseDirY * s);
+      b.x = ToSinglePrecision(b.phaseX + b.phaseDirX * s);
+      b.y = ToSinglePrecision(b.phaseY + b.phaseDirY * s);
       b.rollSpinX = kRollSpinPerVelocity * b.vx;
       b.rollSpinY = kRollSpinPerVelocity * b.vy;
       const float speed = b.phaseSpeed - kRollDeceleration * t;

@@ -22,7 +22,8 @@ const char* const kSimUsage =
     "                 elevation are clamped.\n"
     "  --help         this text\n"
     "\n"
-    "Exit status: 0 done, 2 bad command line or layout file.\n";
+    "Exit status: 0 done, 1 the balls did not come to rest (a defect), 2 bad command line\n"
+    "or layout file.\n";
 
 static bool ParseInt(const std::string& text, int32_t& out) {
   const char* first = text.data();
