@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstring>
+
 #include "platform/FilePath.h"
 #include "platform/Gbk.h"
 #include "platform/PngWriter.h"
@@ -87,6 +90,8 @@ bool OsWindow::Open(const char* titleGbk) {
     return false;
   }
   wakeEvent_ = SDL_RegisterEvents(1);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  ownWait_ = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_StartTextInput();
   buffer_.MarkAllDirty();
@@ -306,7 +311,19 @@ void OsWindow::Wait(int timeoutMs, std::vector<Message>& out) {
   if (!window_) return;
   if (hoverDue_ && trackHover_) timeoutMs = 0;
   SDL_Event e;
-  int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  int got;
+  if (ownWait_) {
+    {
+      std::unique_lock lock(wakeMutex_);
+      auto woken = [&] { return wakeSignalled_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); };
+      if (timeoutMs < 0) wakeCv_.wait(lock, woken);
+      else if (timeoutMs > 0) wakeCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
+      wakeSignalled_ = false;
+    }
+    got = SDL_PollEvent(&e);
+  } else {
+    got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  }
   while (got) {
     if (e.type == wakeEvent_) wakePending_.store(false);
     else Translate(e, out);
@@ -320,6 +337,12 @@ void OsWindow::Wait(int timeoutMs, std::vector<Message>& out) {
 }
 
 void OsWindow::Wake() {
+  if (ownWait_) {
+    std::lock_guard lock(wakeMutex_);
+    wakeSignalled_ = true;
+    wakeCv_.notify_one();
+    return;
+  }
   // One wake event in flight is enough; posts in a burst share it.
   if (wakePending_.exchange(true)) return;
   SDL_Event e{};

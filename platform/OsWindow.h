@@ -7,6 +7,8 @@
 // the back buffer through a streaming texture, dirty rectangles only.
 // Works headless with SDL's dummy video driver.
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -100,6 +102,13 @@ class OsWindow : public EventSource {
   SDL_Texture* texture_ = nullptr;
   uint32_t wakeEvent_ = 0;
   std::atomic<bool> wakePending_{false};
+  // Video drivers without input of their own (dummy, offscreen) cannot block
+  // in SDL's wait, which would poll every millisecond; there the wait blocks
+  // on this condition variable instead and Wake signals it.
+  bool ownWait_ = false;
+  std::mutex wakeMutex_;
+  std::condition_variable wakeCv_;
+  bool wakeSignalled_ = false;
   std::string titleGbk_;
   Window* inputTarget_ = nullptr;
   Window* closeTarget_ = nullptr;
