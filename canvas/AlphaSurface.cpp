@@ -141,12 +141,9 @@ BOOL AlphaSurface::LoadBmpPair(const void* colour, size_t colourSize, const void
   BmpImage c, o;
   if (!ReadBmpHeader(colour, colourSize, c) || !ReadBmpHeader(opacity, opacitySize, o)) return 0;
   if (c.width != o.width || c.height != o.height || o.bitCount != 8) return 0;
-  if (!BmpDimensionsOk(c) || !BmpDataFits(o)) return 0;
-  const bool supported = BmpColourSupported(c.bitCount);
-  if (supported && !BmpDataFits(c)) return 0;
-  if (!Create(c.width, c.height)) return 0;
+  if (!BmpDataFits(c) || !BmpDataFits(o) || !Create(c.width, c.height)) return 0;
   DecodeBmpOpacity(o, *desc_);
-  if (!supported) return 0;
+  if (!BmpColourSupported(c.bitCount)) return 0;  // after the opacity, as the pair reader does
   DecodeBmpColour(c, *desc_, desc_);
   return 1;
 }

@@ -55,7 +55,7 @@ bool BmpDimensionsOk(const BmpImage& bmp) {
 bool BmpColourSupported(uint16_t bitCount) { return bitCount == 8 || bitCount == 16 || bitCount == 24; }
 
 bool BmpDataFits(const BmpImage& bmp) {
-  if (!BmpDimensionsOk(bmp) || !BmpColourSupported(bmp.bitCount)) return false;
+  if (!BmpDimensionsOk(bmp) || bmp.bitCount < 1 || bmp.bitCount > 32) return false;
   if (bmp.bitCount == 8) {
     // Indices are bytes: a palette claiming more than 256 entries is malformed.
     if (bmp.paletteEntries > 256 || PaletteOffset(bmp) + uint64_t(bmp.paletteEntries) * 4 > bmp.size) return false;

@@ -27,7 +27,9 @@ bool ReadBmpHeader(const void* file, size_t size, BmpImage& out);
 bool BmpDimensionsOk(const BmpImage& bmp);
 // 8, 16 and 24 bits per pixel are read.
 bool BmpColourSupported(uint16_t bitCount);
-// The palette (8 bits: at most 256 entries) and every pixel row lie inside the file.
+// The palette (8 bits: at most 256 entries) and every pixel row lie inside
+// the file, for any bit count from 1 to 32: a file that does not hold the
+// pixels it claims is refused before a surface of its size is made.
 bool BmpDataFits(const BmpImage& bmp);
 
 // Decodes the rows into dst (already bmp.width x bmp.height). With opacity,

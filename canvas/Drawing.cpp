@@ -40,10 +40,10 @@ bool HasAlphaRoutine(int32_t mode) {
 
 namespace {
 
-// Calls row(d, s, n) for each row of the placement of src in dst.
-template <class RowFn>
-void ForRows(const SurfaceDesc& dst, const SurfaceDesc& src, const Placement& p, RowFn row) {
-  for (int32_t y = 0; y < p.h; ++y) row(Row(dst, p.dy + y) + p.dx, Row(src, p.sy + y) + p.sx, p.w);
+// The rows of the placement of src in dst as one block for the kernels.
+Block BlockOf(const SurfaceDesc& dst, const SurfaceDesc& src, const Placement& p, const uint8_t* alpha = nullptr) {
+  return Block{Row(dst, p.dy) + p.dx, Row(src, p.sy) + p.sx, alpha, dst.pitch / 2, src.pitch / 2, alpha ? src.pitch / 2 : 0,
+               p.w, p.h};
 }
 
 }  // namespace
@@ -54,26 +54,21 @@ void Blit(SurfaceDesc& dst, SurfaceDesc& src, int32_t mode) {
   Placement p;
   if (!Place(dst, px, py, src.width, src.height, p)) return;
   const RowKernels& k = Kernels();
+  const Block b = BlockOf(dst, src, p);
   switch (mode) {
     case BLIT_COPY:
-      ForRows(dst, src, p, [](uint16_t* d, const uint16_t* s, int n) { std::memmove(d, s, size_t(n) * 2); });
+      for (int y = 0; y < b.h; ++y) std::memmove(b.d + y * b.dStride, b.s + y * b.sStride, size_t(b.w) * 2);
       break;
     case BLIT_GRAB:
       // The destination's pixels at the source's placement go into the source.
-      ForRows(dst, src, p, [](uint16_t* d, const uint16_t* s, int n) {
-        std::memmove(const_cast<uint16_t*>(s), d, size_t(n) * 2);
-      });
+      for (int y = 0; y < b.h; ++y)
+        std::memmove(const_cast<uint16_t*>(b.s + y * b.sStride), b.d + y * b.dStride, size_t(b.w) * 2);
       break;
-    case BLIT_KEYED: ForRows(dst, src, p, k.keyed); break;
-    case BLIT_ADD: ForRows(dst, src, p, k.add); break;
-    case BLIT_SUB: ForRows(dst, src, p, k.sub); break;
-    case BLIT_ALPHA:
-    case BLIT_KEYED_ALPHA: {
-      const uint16_t w = pixel::BlitAlphaWeight(src.param);
-      auto fn = mode == BLIT_ALPHA ? k.lerp : k.keyedLerp;
-      ForRows(dst, src, p, [&](uint16_t* d, const uint16_t* s, int n) { fn(d, s, n, w); });
-      break;
-    }
+    case BLIT_KEYED: k.keyed(b); break;
+    case BLIT_ADD: k.add(b); break;
+    case BLIT_SUB: k.sub(b); break;
+    case BLIT_ALPHA: k.lerp(b, pixel::BlitAlphaWeight(src.param)); break;
+    case BLIT_KEYED_ALPHA: k.keyedLerp(b, pixel::BlitAlphaWeight(src.param)); break;
     default: break;
   }
 }
@@ -83,16 +78,9 @@ void BlitAlpha(SurfaceDesc& dst, const AlphaSurfaceDesc& src, int32_t mode) {
   const int64_t py = int64_t(dst.originY) - src.originY;
   Placement p;
   if (!Place(dst, px, py, src.width, src.height, p)) return;
-  const RowKernels& k = Kernels();
-  const bool premultiplied = mode == ALPHA_PREMULTIPLIED || mode == ALPHA_PREMULTIPLIED_ALT;
-  const uint16_t w = uint16_t(uint16_t(src.param) >> 3);
-  for (int32_t y = 0; y < p.h; ++y) {
-    uint16_t* d = Row(dst, p.dy + y) + p.dx;
-    const uint16_t* s = Row(src, p.sy + y) + p.sx;
-    const uint8_t* a = AlphaRow(src, p.sy + y) + p.sx;
-    if (premultiplied) k.premultiplied(d, s, a, p.w);
-    else k.opaqueLerp(d, s, a, p.w, w);
-  }
+  const Block b = BlockOf(dst, src, p, AlphaRow(src, p.sy) + p.sx);
+  if (mode == ALPHA_PREMULTIPLIED || mode == ALPHA_PREMULTIPLIED_ALT) Kernels().premultiplied(b);
+  else Kernels().opaqueLerp(b, uint16_t(uint16_t(src.param) >> 3));
 }
 
 bool SubSource(const SurfaceDesc& src, int32_t& x, int32_t& y, int32_t w, int32_t h, int32_t sx, int32_t sy,
@@ -137,8 +125,7 @@ bool SubAlphaSource(const AlphaSurfaceDesc& src, int32_t& x, int32_t& y, int32_t
 void FillSolid(SurfaceDesc& dst, int64_t x, int64_t y, int64_t w, int64_t h, uint16_t colour) {
   Placement p;
   if (!Place(dst, x, y, w, h, p)) return;
-  const RowKernels& k = Kernels();
-  for (int32_t r = 0; r < p.h; ++r) k.fill(Row(dst, p.dy + r) + p.dx, p.w, colour);
+  Kernels().fill(Block{Row(dst, p.dy) + p.dx, nullptr, nullptr, dst.pitch / 2, 0, 0, p.w, p.h}, colour);
 }
 
 void FillAlpha(SurfaceDesc& dst, int64_t x, int64_t y, int64_t w, int64_t h, uint16_t colour, int32_t opacity) {
@@ -147,8 +134,7 @@ void FillAlpha(SurfaceDesc& dst, int64_t x, int64_t y, int64_t w, int64_t h, uin
   const uint16_t wc = uint16_t(uint16_t(opacity) >> 3);
   const uint16_t wd = uint16_t(32 - wc);
   const uint16_t prescaled = pixel::ScaleByW(colour, wc);
-  const RowKernels& k = Kernels();
-  for (int32_t r = 0; r < p.h; ++r) k.fillAlpha(Row(dst, p.dy + r) + p.dx, p.w, prescaled, wd);
+  Kernels().fillAlpha(Block{Row(dst, p.dy) + p.dx, nullptr, nullptr, dst.pitch / 2, 0, 0, p.w, p.h}, prescaled, wd);
 }
 
 namespace {

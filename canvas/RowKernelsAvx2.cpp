@@ -3,12 +3,18 @@
 // reached after the processor has been checked.
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "canvas/RowKernels.h"
+#include "canvas/RowKernelsScalar.h"
 
 namespace {
 
+#include "canvas/Sse2Ops.inl"
+
 struct Avx2 {
   using V = __m256i;
+  using Narrow = Sse2;
   static constexpr int N = 16;
   static constexpr unsigned FullMask = 0xFFFF;
   static const RowKernels& Fallback() { return Sse2Kernels(); }
@@ -41,7 +47,6 @@ struct Avx2 {
 };
 
 #include "canvas/SimdKernels.inl"
-
 }  // namespace
 
 const RowKernels& Avx2Kernels() {

@@ -59,9 +59,46 @@ void FillAlpha(uint16_t* d, int n, uint16_t prescaled, uint16_t wd) {
 
 }  // namespace scalar
 
+namespace {
+
+// Each row of a block through a row kernel.
+template <class Row>
+void Rows(const Block& b, Row row) {
+  for (int y = 0; y < b.h; ++y) row(b.d + y * b.dStride, b.s + y * b.sStride, b.a + y * b.aStride, b.w);
+}
+
+void KeyedBlock(const Block& b) {
+  Rows(b, [](uint16_t* d, const uint16_t* s, const uint8_t*, int n) { scalar::Keyed(d, s, n); });
+}
+void AddBlock(const Block& b) {
+  Rows(b, [](uint16_t* d, const uint16_t* s, const uint8_t*, int n) { scalar::Add(d, s, n); });
+}
+void SubBlock(const Block& b) {
+  Rows(b, [](uint16_t* d, const uint16_t* s, const uint8_t*, int n) { scalar::Sub(d, s, n); });
+}
+void LerpBlock(const Block& b, uint16_t w) {
+  Rows(b, [w](uint16_t* d, const uint16_t* s, const uint8_t*, int n) { scalar::Lerp(d, s, n, w); });
+}
+void KeyedLerpBlock(const Block& b, uint16_t w) {
+  Rows(b, [w](uint16_t* d, const uint16_t* s, const uint8_t*, int n) { scalar::KeyedLerp(d, s, n, w); });
+}
+void PremultipliedBlock(const Block& b) {
+  Rows(b, [](uint16_t* d, const uint16_t* s, const uint8_t* a, int n) { scalar::Premultiplied(d, s, a, n); });
+}
+void OpaqueLerpBlock(const Block& b, uint16_t w) {
+  Rows(b, [w](uint16_t* d, const uint16_t* s, const uint8_t* a, int n) { scalar::OpaqueLerp(d, s, a, n, w); });
+}
+void FillBlock(const Block& b, uint16_t c) {
+  for (int y = 0; y < b.h; ++y) scalar::Fill(b.d + y * b.dStride, b.w, c);
+}
+void FillAlphaBlock(const Block& b, uint16_t prescaled, uint16_t wd) {
+  for (int y = 0; y < b.h; ++y) scalar::FillAlpha(b.d + y * b.dStride, b.w, prescaled, wd);
+}
+
+}  // namespace
+
 const RowKernels& ScalarKernels() {
-  static const RowKernels k{"scalar",          scalar::Keyed, scalar::Add,        scalar::Sub,
-                            scalar::Lerp,      scalar::KeyedLerp, scalar::Premultiplied,
-                            scalar::OpaqueLerp, scalar::Fill, scalar::FillAlpha};
+  static const RowKernels k{"scalar",  KeyedBlock,         AddBlock,        SubBlock, LerpBlock,
+                            KeyedLerpBlock, PremultipliedBlock, OpaqueLerpBlock, FillBlock, FillAlphaBlock};
   return k;
 }

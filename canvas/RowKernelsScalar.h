@@ -1,5 +1,5 @@
 #pragma once
-// The plain kernels by name, for the row tails of the packed versions.
+// The plain per-row kernels by name, for the row tails of the packed versions.
 #include "canvas/RowKernels.h"
 
 namespace scalar {

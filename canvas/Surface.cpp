@@ -108,10 +108,8 @@ BOOL Surface::IsTransparentAt(POINT pt) {
 BOOL Surface::LoadBmp(const void* file, size_t size) {
   BmpImage bmp;
   if (!ReadBmpHeader(file, size, bmp) || !BmpDimensionsOk(bmp)) return 0;
-  const bool supported = BmpColourSupported(bmp.bitCount);
-  if (supported && !BmpDataFits(bmp)) return 0;
-  if (!Create(bmp.width, bmp.height)) return 0;
-  if (!supported) return 0;  // the surface keeps its new size
+  if (!BmpDataFits(bmp) || !Create(bmp.width, bmp.height)) return 0;
+  if (!BmpColourSupported(bmp.bitCount)) return 0;  // the surface keeps its new size
   DecodeBmpColour(bmp, *desc_, nullptr);
   return 1;
 }

@@ -124,6 +124,8 @@ TEST(Bmp, RefusedFiles) {
       {"zero width", [&] { Bytes b = good; b[18] = 0; return b; }()},
       {"data offset past the end", [&] { Bytes b = good; b[12] = 0x10; return b; }()},
       {"palette past the end", MakeBmp(2, 1, 8, {{0, 1}}, {0, 0}, 200)},
+      {"32 bits without its pixels", Bytes(deep.begin(), deep.end() - 1)},
+      {"no bits per pixel", [&] { Bytes b = good; b[28] = 0; return b; }()},
       {"more than 256 colours", MakeBmp(2, 1, 8, {{0, 1}}, std::vector<uint32_t>(300, 0), 300)},
   };
   for (const Case& c : cases) {
