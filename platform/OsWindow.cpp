@@ -11,6 +11,14 @@
 
 namespace {
 
+constexpr int kOwnWaitPumpMs = 100;
+
+// Events pushed from other threads (SDL_PushEvent) wake the own wait.
+int WakeOnPush(void* self, SDL_Event*) {
+  static_cast<OsWindow*>(self)->WakeOwnWait();
+  return 0;
+}
+
 // SDL key to Windows virtual-key code; 0 for keys the program never names.
 uintptr_t VirtualKeyFor(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return uintptr_t('A' + (key - SDLK_a));
@@ -92,6 +100,7 @@ bool OsWindow::Open(const char* titleGbk) {
   wakeEvent_ = SDL_RegisterEvents(1);
   const char* driver = SDL_GetCurrentVideoDriver();
   ownWait_ = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+  if (ownWait_) SDL_AddEventWatch(&WakeOnPush, this);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_StartTextInput();
   buffer_.MarkAllDirty();
@@ -104,6 +113,7 @@ bool OsWindow::Open(const char* titleGbk) {
 void OsWindow::Close() {
   if (!window_ && !renderer_ && !texture_) return;
   queue_.SetEventSource(nullptr);
+  if (ownWait_) SDL_DelEventWatch(&WakeOnPush, this);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -316,8 +326,11 @@ void OsWindow::Wait(int timeoutMs, std::vector<Message>& out) {
     {
       std::unique_lock lock(wakeMutex_);
       auto woken = [&] { return wakeSignalled_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); };
-      if (timeoutMs < 0) wakeCv_.wait(lock, woken);
-      else if (timeoutMs > 0) wakeCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
+      // SDL turns SIGTERM and SIGINT into SDL_QUIT only while pumping events,
+      // so the wait wakes now and then to pump (ten times a second costs
+      // nothing measurable).
+      int wait = timeoutMs < 0 || timeoutMs > kOwnWaitPumpMs ? kOwnWaitPumpMs : timeoutMs;
+      if (wait > 0) wakeCv_.wait_for(lock, std::chrono::milliseconds(wait), woken);
       wakeSignalled_ = false;
     }
     got = SDL_PollEvent(&e);
@@ -336,11 +349,15 @@ void OsWindow::Wait(int timeoutMs, std::vector<Message>& out) {
   }
 }
 
+void OsWindow::WakeOwnWait() {
+  std::lock_guard lock(wakeMutex_);
+  wakeSignalled_ = true;
+  wakeCv_.notify_one();
+}
+
 void OsWindow::Wake() {
   if (ownWait_) {
-    std::lock_guard lock(wakeMutex_);
-    wakeSignalled_ = true;
-    wakeCv_.notify_one();
+    WakeOwnWait();
     return;
   }
   // One wake event in flight is enough; posts in a burst share it.

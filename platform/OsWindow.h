@@ -86,6 +86,9 @@ class OsWindow : public EventSource {
   void Wake() override;
   void AfterDispatch() override { Present(); }
 
+  // Ends a wait on the own condition variable (dummy video driver).
+  void WakeOwnWait();
+
   // Turns one SDL event into messages (exposed for tests).
   void Translate(const SDL_Event& event, std::vector<Message>& out);
 
