@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/FilePath.h"
 #include "platform/Gbk.h"
@@ -13,9 +14,13 @@ namespace {
 
 constexpr int kOwnWaitPumpMs = 100;
 
-// Events pushed from other threads (SDL_PushEvent) wake the own wait.
+std::thread::id g_eventThread;
+
+// Events pushed from other threads (SDL_PushEvent) wake the own wait. Events
+// SDL adds while the window thread pumps (such as its poll sentinel) must
+// not, or the wait would never block.
 int WakeOnPush(void* self, SDL_Event*) {
-  static_cast<OsWindow*>(self)->WakeOwnWait();
+  if (std::this_thread::get_id() != g_eventThread) static_cast<OsWindow*>(self)->WakeOwnWait();
   return 0;
 }
 
@@ -100,7 +105,10 @@ bool OsWindow::Open(const char* titleGbk) {
   wakeEvent_ = SDL_RegisterEvents(1);
   const char* driver = SDL_GetCurrentVideoDriver();
   ownWait_ = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
-  if (ownWait_) SDL_AddEventWatch(&WakeOnPush, this);
+  if (ownWait_) {
+    g_eventThread = std::this_thread::get_id();
+    SDL_AddEventWatch(&WakeOnPush, this);
+  }
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_StartTextInput();
   buffer_.MarkAllDirty();
