@@ -23,18 +23,12 @@
 #include "client/table/BallPlacement.h"
 #include "client/table/ShotOutcome.h"
 #include "client/table/ShotParams.h"
+#include "client/table/TablePoint.h"  // the point of messages 19, 20 and 21
 
 constexpr size_t POINT_MESSAGE_SIZE = 8;
 constexpr size_t SHOT_REPORT_BALLS = 22;
 constexpr size_t SHOT_REPORT_SIZE = SHOT_REPORT_BALLS * BallPlacement::kSize + ShotOutcome::kSize;  // 292
 constexpr size_t TIMEOUT_NOTICE_SIZE = 2;
-
-// A table point of messages 19, 20 and 21.
-struct TablePoint {
-  int32_t x = 0;
-  int32_t y = 0;
-  friend bool operator==(const TablePoint&, const TablePoint&) = default;
-};
 
 struct ShotReport {
   BallPlacement placements[SHOT_REPORT_BALLS] = {};  // where the balls stopped, ball-index order

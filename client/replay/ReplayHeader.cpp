@@ -6,6 +6,15 @@
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
 
+namespace {
+
+void TerminateName(char (&field)[REPLAY_NAME_SIZE]) {
+  const size_t keep = GbkCutLength(std::string_view(field, REPLAY_NAME_SIZE), REPLAY_NAME_SIZE - 1);
+  std::memset(field + keep, 0, REPLAY_NAME_SIZE - keep);
+}
+
+}  // namespace
+
 void SetReplayName(char (&field)[REPLAY_NAME_SIZE], std::string_view gbkName) {
   // Zero the whole field first: the bytes after the name are written to the file.
   std::memset(field, 0, sizeof field);
@@ -38,10 +47,11 @@ ReplayHeader ParseReplayHeader(const uint8_t* data, size_t size) {
   r.Bytes(h.firstName, REPLAY_NAME_SIZE);
   r.Bytes(h.secondName, REPLAY_NAME_SIZE);
   r.Bytes(h.recorderName, REPLAY_NAME_SIZE);
-  // A file's name field may lack its terminator; ours never does.
-  h.firstName[REPLAY_NAME_SIZE - 1] = 0;
-  h.secondName[REPLAY_NAME_SIZE - 1] = 0;
-  h.recorderName[REPLAY_NAME_SIZE - 1] = 0;
+  // A file's name field may lack its terminator; ours never does, and never
+  // ends in half a character.
+  TerminateName(h.firstName);
+  TerminateName(h.secondName);
+  TerminateName(h.recorderName);
   h.year = r.U16();
   h.month = r.U8();
   h.day = r.U8();

@@ -73,3 +73,18 @@ TEST(ReplayName, NamesAreCutTo31BytesWithoutSplittingACharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReplayName, AFileNameFieldWithoutTerminatorIsCutOnACharacter) {
+  const std::string han = Utf8ToGbk("球");
+  std::string full;
+  for (int i = 0; i < 16; ++i) full += han;  // 32 bytes, no room for a terminator
+  std::vector<uint8_t> block;
+  WriteReplayHeader(block, ReplayHeader{});
+  std::memcpy(block.data() + 12, full.data(), 32);
+  const ReplayHeader h = ParseReplayHeader(block.data(), block.size());
+  EXPECT_EQ(std::string(h.firstName), full.substr(0, 30));
+}
+
+}  // namespace
