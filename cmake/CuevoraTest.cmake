@@ -12,10 +12,13 @@ function(cuevora_add_test name)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
+  # The environment reaches the tests through an executor: a list-valued
+  # ENVIRONMENT property loses all but its first entry in test discovery.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;CUEVORA_BIN_DIR=${CUEVORA_BIN_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES LABELS "${T_LABELS}"
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;CUEVORA_BIN_DIR=${CUEVORA_BIN_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
