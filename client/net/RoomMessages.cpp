@@ -5,10 +5,11 @@
 namespace {
 std::vector<uint8_t> RoomMessage(uint8_t id, uint8_t subCode, std::string_view text) {
   std::vector<uint8_t> out;
+  out.reserve(2 + text.size());
   ByteWriter w(out);
   w.U8(id);
   w.U8(subCode);
-  w.Bytes(text.data(), text.size());
+  for (char c : text) w.U8(uint8_t(c));
   return out;
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/net/RecordingSink.h"
+#include "tests/shell/LoopbackServer.h"
 
 namespace {
 
@@ -17,13 +18,13 @@ using Bytes = std::vector<uint8_t>;
 Bytes Frame(uint8_t id, const Bytes& body) {
   const size_t length = body.size() + 5;
   Bytes f = {0, 0, uint8_t(length >> 8), uint8_t(length), id};
-  f.insert(f.end(), body.begin(), body.end());
+  LoopbackServer::Append(f, body);
   return f;
 }
 
 Bytes Concat(const Bytes& a, const Bytes& b) {
   Bytes out = a;
-  out.insert(out.end(), b.begin(), b.end());
+  LoopbackServer::Append(out, b);
   return out;
 }
 

@@ -74,7 +74,7 @@ TEST_F(NetLinkTest, ReceivesJoinedAndSplitFrames) {
   ConnectToServer();
   Bytes two = LoopbackServer::Frame(130, {2, 'a'});
   const Bytes second = LoopbackServer::Frame(24, {1, 2, 3});
-  two.insert(two.end(), second.begin(), second.end());
+  LoopbackServer::Append(two, second);
   server.Write(two);
   ASSERT_TRUE(PumpUntil(queue, [&] { return sink.frames.size() == 2; }));
   EXPECT_EQ(sink.frames[0].id, 130);

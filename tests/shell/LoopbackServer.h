@@ -74,11 +74,18 @@ class LoopbackServer {
     client_ = -1;
   }
 
+  // Byte by byte: GCC 12 at -O2 misreads a range insert into a small vector
+  // as an overflow.
+  static void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& more) {
+    to.reserve(to.size() + more.size());
+    for (uint8_t b : more) to.push_back(b);
+  }
+
   // One frame: 4-byte big-endian length, the id, the body.
   static std::vector<uint8_t> Frame(uint8_t id, const std::vector<uint8_t>& body) {
     const size_t length = body.size() + 5;
     std::vector<uint8_t> f = {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length), id};
-    f.insert(f.end(), body.begin(), body.end());
+    Append(f, body);
     return f;
   }
 

@@ -184,4 +184,16 @@ TEST(Program, RefusedConnectionShowsTheReason) {
   EXPECT_EQ(program.WaitExit(), 0);
 }
 
+TEST(Program, UnusableAddressIsAStartUpError) {
+  // The broadcast address reads as "no address", as on the system the client
+  // comes from; the connect error ends start-up with the error box.
+  std::vector<std::string> args = NineTokens(4000);
+  args[1] = "255.255.255.255";
+  Program program(args);
+  ASSERT_TRUE(program.Started());
+  EXPECT_EQ(program.WaitExit(), 1);
+  EXPECT_NE(program.Errors().find("由于 [ 目标服务器地址格式不正确，请检查后再次尝试！ ] 游戏程序即将退出。"), std::string::npos)
+      << program.Errors();
+}
+
 }  // namespace

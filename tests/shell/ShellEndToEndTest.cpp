@@ -33,7 +33,7 @@ std::string Record(const std::string& name, int userId, int seat, const std::str
 
 Bytes Room(uint8_t id, uint8_t subCode, const std::string& text) {
   Bytes body = {subCode};
-  body.insert(body.end(), text.begin(), text.end());
+  LoopbackServer::Append(body, Bytes(text.begin(), text.end()));
   return LoopbackServer::Frame(id, body);
 }
 
@@ -106,7 +106,7 @@ TEST_F(ShellTest, PlayerListAndSinglePlayerMessagesReachDirectoryAndGame) {
   // Two frames in one read.
   Bytes two = Room(ROOM_READY, 1, "bob");
   const Bytes offline = Room(ROOM_PLAYER, 3, "bob");
-  two.insert(two.end(), offline.begin(), offline.end());
+  LoopbackServer::Append(two, offline);
   ServerSends(two, 3);
   EXPECT_EQ(Game().Calls(),
             (Calls{"PlayerStateChanged(1,3,bob)", "PlayerOffline(1,bob)", "PlayerStateChanged(1,6,bob)"}));
