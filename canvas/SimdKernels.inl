@@ -18,12 +18,26 @@ struct PackedKernels {
   using H = typename O::Narrow;
   static constexpr int N = O::N;
 
-  // Applies op(s, d, alpha16) to a row of n >= N pixels.
+  // Applies op(s, d, alpha16) to a row of n >= N pixels. The last step (and
+  // on longer rows the first) is computed up front from the row's original
+  // values. On rows of three steps or more the steps between are stored on
+  // register-aligned destination addresses, which keeps stores from splitting
+  // across cache lines; shorter rows are not worth the extra step.
   template <class Op>
   static inline void EachRow(uint16_t* d, const uint16_t* s, const uint8_t* a, int n, Op op) {
+    auto step = [&](int i) { return op(O::Load(s + i), O::Load(d + i), a ? O::LoadAlpha(a + i) : V()); };
     const int last = n - N;
-    const V tail = op(O::Load(s + last), O::Load(d + last), a ? O::LoadAlpha(a + last) : V());
-    for (int i = 0; i < last; i += N) O::Store(d + i, op(O::Load(s + i), O::Load(d + i), a ? O::LoadAlpha(a + i) : V()));
+    const V tail = step(last);
+    if (n < 3 * N) {
+      for (int i = 0; i < last; i += N) O::Store(d + i, step(i));
+      O::Store(d + last, tail);
+      return;
+    }
+    const V head = step(0);
+    int i = int((0 - (reinterpret_cast<uintptr_t>(d) >> 1)) & uintptr_t(N - 1));
+    if (i == 0) i = N;
+    for (; i < last; i += N) O::Store(d + i, step(i));
+    O::Store(d, head);
     O::Store(d + last, tail);
   }
   template <class Op>

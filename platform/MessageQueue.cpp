@@ -150,7 +150,9 @@ int MessageQueue::DispatchDueTimers() {
   for (const Timer& t : timers_)
     if (TickReached(now, t.due)) due.emplace_back(t.window, t.id);
   int count = 0;
-  for (auto [window, id] : due) {
+  for (const auto& [dueWindow, dueId] : due) {
+    Window* window = dueWindow;
+    uintptr_t id = dueId;
     auto it = std::find_if(timers_.begin(), timers_.end(),
                            [&](const Timer& t) { return t.window == window && t.id == id; });
     if (it == timers_.end() || !TickReached(now, it->due)) continue;

@@ -2,11 +2,27 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstring>
+#include <thread>
+
 #include "platform/FilePath.h"
 #include "platform/Gbk.h"
 #include "platform/PngWriter.h"
 
 namespace {
+
+constexpr int kOwnWaitPumpMs = 100;
+
+std::thread::id g_eventThread;
+
+// Events pushed from other threads (SDL_PushEvent) wake the own wait. Events
+// SDL adds while the window thread pumps (such as its poll sentinel) must
+// not, or the wait would never block.
+int WakeOnPush(void* self, SDL_Event*) {
+  if (std::this_thread::get_id() != g_eventThread) static_cast<OsWindow*>(self)->WakeOwnWait();
+  return 0;
+}
 
 // SDL key to Windows virtual-key code; 0 for keys the program never names.
 uintptr_t VirtualKeyFor(SDL_Keycode key) {
@@ -87,6 +103,12 @@ bool OsWindow::Open(const char* titleGbk) {
     return false;
   }
   wakeEvent_ = SDL_RegisterEvents(1);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  ownWait_ = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+  if (ownWait_) {
+    g_eventThread = std::this_thread::get_id();
+    SDL_AddEventWatch(&WakeOnPush, this);
+  }
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_StartTextInput();
   buffer_.MarkAllDirty();
@@ -99,6 +121,7 @@ bool OsWindow::Open(const char* titleGbk) {
 void OsWindow::Close() {
   if (!window_ && !renderer_ && !texture_) return;
   queue_.SetEventSource(nullptr);
+  if (ownWait_) SDL_DelEventWatch(&WakeOnPush, this);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -306,7 +329,22 @@ void OsWindow::Wait(int timeoutMs, std::vector<Message>& out) {
   if (!window_) return;
   if (hoverDue_ && trackHover_) timeoutMs = 0;
   SDL_Event e;
-  int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  int got;
+  if (ownWait_) {
+    {
+      std::unique_lock lock(wakeMutex_);
+      auto woken = [&] { return wakeSignalled_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); };
+      // SDL turns SIGTERM and SIGINT into SDL_QUIT only while pumping events,
+      // so the wait wakes now and then to pump (ten times a second costs
+      // nothing measurable).
+      int wait = timeoutMs < 0 || timeoutMs > kOwnWaitPumpMs ? kOwnWaitPumpMs : timeoutMs;
+      if (wait > 0) wakeCv_.wait_for(lock, std::chrono::milliseconds(wait), woken);
+      wakeSignalled_ = false;
+    }
+    got = SDL_PollEvent(&e);
+  } else {
+    got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  }
   while (got) {
     if (e.type == wakeEvent_) wakePending_.store(false);
     else Translate(e, out);
@@ -319,7 +357,17 @@ void OsWindow::Wait(int timeoutMs, std::vector<Message>& out) {
   }
 }
 
+void OsWindow::WakeOwnWait() {
+  std::lock_guard lock(wakeMutex_);
+  wakeSignalled_ = true;
+  wakeCv_.notify_one();
+}
+
 void OsWindow::Wake() {
+  if (ownWait_) {
+    WakeOwnWait();
+    return;
+  }
   // One wake event in flight is enough; posts in a burst share it.
   if (wakePending_.exchange(true)) return;
   SDL_Event e{};

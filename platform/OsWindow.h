@@ -7,6 +7,8 @@
 // the back buffer through a streaming texture, dirty rectangles only.
 // Works headless with SDL's dummy video driver.
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -84,6 +86,9 @@ class OsWindow : public EventSource {
   void Wake() override;
   void AfterDispatch() override { Present(); }
 
+  // Ends a wait on the own condition variable (dummy video driver).
+  void WakeOwnWait();
+
   // Turns one SDL event into messages (exposed for tests).
   void Translate(const SDL_Event& event, std::vector<Message>& out);
 
@@ -100,6 +105,13 @@ class OsWindow : public EventSource {
   SDL_Texture* texture_ = nullptr;
   uint32_t wakeEvent_ = 0;
   std::atomic<bool> wakePending_{false};
+  // Video drivers without input of their own (dummy, offscreen) cannot block
+  // in SDL's wait, which would poll every millisecond; there the wait blocks
+  // on this condition variable instead and Wake signals it.
+  bool ownWait_ = false;
+  std::mutex wakeMutex_;
+  std::condition_variable wakeCv_;
+  bool wakeSignalled_ = false;
   std::string titleGbk_;
   Window* inputTarget_ = nullptr;
   Window* closeTarget_ = nullptr;
