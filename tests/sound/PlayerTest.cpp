@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "LibraryHarness.h"
 #include "MixerTestSupport.h"
@@ -202,6 +203,9 @@ TEST(SoundPlayer, MidiNeedsLowerCaseExtension) {
 TEST(SoundPlayer, ReleaseWhilePlayingStopsEverythingQuietly) {
   FixtureDir dir("player_fixtures");
   const std::string wav = dir.Write("tone.wav", WavBytes(Tone(440, 4.0)));
+  // A sanitizer runtime starts its own helper thread with the first thread of
+  // the process; start and end one first so that it is in the baseline.
+  std::thread([] {}).join();
   const int before = ThreadCount();
   RecordingWindow window;
   {
