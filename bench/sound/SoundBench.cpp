@@ -82,11 +82,14 @@ void SetAudioCounter(benchmark::State& state, double audioSeconds) {
       benchmark::Counter(audioSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_Mp3Source(benchmark::State& state) {
+// Decodes the whole file through one of our sources, refill by refill, as the
+// engine does.
+template <typename Source>
+void DecodeThroughSource(benchmark::State& state, const std::string& path) {
   std::vector<uint8_t> buffer(kBlock);
   for (auto _ : state) {
-    Mp3Source source;
-    if (!source.Open(TestFiles().mp3.c_str())) state.SkipWithError("open failed");
+    Source source;
+    if (!source.Open(path.c_str())) state.SkipWithError("open failed");
     size_t total = 0;
     for (;;) {
       uint32_t n = kBlock;
@@ -97,6 +100,8 @@ void BM_Mp3Source(benchmark::State& state) {
   }
   SetAudioCounter(state, kSeconds);
 }
+
+void BM_Mp3Source(benchmark::State& state) { DecodeThroughSource<Mp3Source>(state, TestFiles().mp3); }
 
 int16_t PlainScale(mad_fixed_t s) {
   s += 1L << (MAD_F_FRACBITS - 16);
@@ -153,21 +158,7 @@ void BM_Mp3Plain(benchmark::State& state) {
   SetAudioCounter(state, kSeconds);
 }
 
-void BM_OggSource(benchmark::State& state) {
-  std::vector<uint8_t> buffer(kBlock);
-  for (auto _ : state) {
-    OggSource source;
-    if (!source.Open(TestFiles().ogg.c_str())) state.SkipWithError("open failed");
-    size_t total = 0;
-    for (;;) {
-      uint32_t n = kBlock;
-      if (!source.Read(buffer.data(), n)) break;
-      total += n;
-    }
-    benchmark::DoNotOptimize(total);
-  }
-  SetAudioCounter(state, kSeconds);
-}
+void BM_OggSource(benchmark::State& state) { DecodeThroughSource<OggSource>(state, TestFiles().ogg); }
 
 void BM_OggPlain(benchmark::State& state) {
   std::vector<char> buffer(kBlock);
@@ -260,7 +251,11 @@ BENCHMARK(BM_Engine61Sounds)->Unit(benchmark::kMicrosecond);
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+    // With repetitions, compare the means; the other aggregates (median,
+    // stddev, cv) are not times per iteration.
+    for (const Run& r : runs)
+      if (r.run_type != Run::RT_Aggregate || r.aggregate_name == "mean")
+        times_[r.run_name.function_name] = r.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios() const {

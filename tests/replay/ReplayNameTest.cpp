@@ -58,7 +58,8 @@ TEST(ReplayName, NamesAreCutTo31BytesWithoutSplittingACharacter) {
   const Case cases[] = {
       {"31 ASCII bytes", std::string(31, 'a'), std::string(31, 'a')},
       {"40 ASCII bytes", std::string(40, 'b'), std::string(31, 'b')},
-      {"ASCII and characters filling 31 bytes", "c" + sixteenHan, "c" + sixteenHan.substr(0, 30)},
+      {"ASCII and characters filling 31 bytes", std::string("c").append(sixteenHan),
+       std::string("c").append(sixteenHan, 0, 30)},
       {"sixteen characters", sixteenHan, sixteenHan.substr(0, 30)},
       {"empty", "", ""},
   };

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ByteWriter.h"
+
 // libvorbisenc keeps one setup block when it encodes more than two channels;
 // the leak is in the encoder the fixtures use, not in the code under test.
 extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_encode_setup_init\n"; }
@@ -19,18 +21,13 @@ static const bool g_dummyAudio = setenv("SDL_AUDIODRIVER", "dummy", 0) == 0;
 namespace fixtures {
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
+// The fixtures are written with the project's one byte writer.
+void Put16(std::vector<uint8_t>& out, uint32_t v) { ByteWriter(out).U16(uint16_t(v)); }
+void Put32(std::vector<uint8_t>& out, uint32_t v) { ByteWriter(out).U32(v); }
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
 }
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
-void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
-}
+void PutBe32(std::vector<uint8_t>& out, uint32_t v) { ByteWriter(out).U32Be(v); }
 
 void AppendOggStream(std::vector<uint8_t>& out, const Pcm& pcm, int serial) {
   vorbis_info vi;
