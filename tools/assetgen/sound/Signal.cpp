@@ -30,6 +30,17 @@ void RemoveDc(Signal& s, int channels) {
   }
 }
 
+void RemoveMean(Signal& s, int channels) {
+  const size_t ch = size_t(std::max(1, channels));
+  for (size_t c = 0; c < ch; ++c) {
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = c; i < s.size(); i += ch, ++n) sum += s[i];
+    const double mean = n ? sum / double(n) : 0.0;
+    for (size_t i = c; i < s.size(); i += ch) s[i] = float(s[i] - mean);
+  }
+}
+
 void Fade(Signal& s, double inSeconds, double outSeconds, int channels) {
   const size_t ch = size_t(std::max(1, channels));
   const size_t frames = s.size() / ch;

@@ -21,6 +21,9 @@ void MixInto(Signal& dst, const Signal& src, size_t offset, double gain = 1.0);
 // sound starts and ends on the zero line; `channels` > 1 for interleaved data.
 void RemoveDc(Signal& s, int channels = 1);
 
+// Subtracts each channel's mean and nothing else (safe for loops).
+void RemoveMean(Signal& s, int channels = 1);
+
 // Raised-cosine fade in and out over the given lengths.
 void Fade(Signal& s, double inSeconds, double outSeconds, int channels = 1);
 

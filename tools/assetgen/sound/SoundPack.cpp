@@ -3,9 +3,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "Compositions.h"
 #include "Effects.h"
+#include "MidiWriter.h"
 #include "Mp3Writer.h"
 #include "OggWriter.h"
+#include "SongRenderer.h"
 #include "WavWriter.h"
 #include "platform/FilePath.h"
 #include "platform/Files.h"
@@ -46,7 +49,21 @@ void WriteSoundEffects(const std::filesystem::path& dir) {
   WriteBytes(dir, "sound/loss.ogg", OggFileBytes(LossJingle(), 1, kSampleRate, 0.5f));
 }
 
-void WriteBackgroundMusic(const std::filesystem::path& dir) { (void)dir; }
+void WriteBackgroundMusic(const std::filesystem::path& dir) {
+  // The music folder is picked from at random: nothing but audio in it. The
+  // MIDI file keeps the lower-case ".mid" the player insists on.
+  WriteBytes(dir, "sound/bkmusic/lounge.mid", MidiFileBytes(LoungeSong()));
+  const std::string soundfont = PackSoundfont();
+  for (const auto& [name, song] : {std::pair{"sound/bkmusic/bossa.ogg", BossaSong()},
+                                   std::pair{"sound/bkmusic/ballad.ogg", BalladSong()}}) {
+    Signal music = RenderSongLoop(song, soundfont);
+    // No fades and no filter start-up: the end runs on into the start when
+    // the track repeats, so only the constant offset is taken out.
+    RemoveMean(music, 2);
+    NormalizePeak(music, -3.0);
+    WriteBytes(dir, name, OggFileBytes(music, 2, kSampleRate, 0.3f));
+  }
+}
 
 void WriteSoundPack(const std::filesystem::path& programDir) {
   WriteSoundEffects(programDir);
