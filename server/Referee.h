@@ -85,6 +85,9 @@ class Referee {
   static int32_t PointsRemaining(const FrameState& state, const TableLayout& layout);
 
  private:
+  // Ends the frame on the higher score, or restarts a level one on the black.
+  void DecideFrame(ShotRuling& ruling) const;
+
   std::function<uint8_t()> drawLot_;
 };
 
