@@ -1,0 +1,53 @@
+#include "server/CueBallPlacement.h"
+
+#include <initializer_list>
+
+#include "client/table/BallTable.h"
+
+namespace {
+
+// A table with the object balls of the layout and no cue ball.
+void LoadWithoutCueBall(BallTable& balls, const Layout& layout) {
+  balls.SetPlacements(layout, table::kBallCount);
+  balls.balls[table::kCueBall].onTable = 0;
+}
+
+bool ClickAccepted(const BallTable& balls, TablePoint p) {
+  if (p.x < 10 || p.x >= 734 || p.y < 10 || p.y >= 374) return false;
+  return BallTable::IsInD(p) && !balls.IsSpotOccupied(p);
+}
+
+}  // namespace
+
+bool FindStartPoint(const Layout& layout, TablePoint& out) {
+  BallTable balls;
+  LoadWithoutCueBall(balls, layout);
+  const TablePoint preferred{120, 192};
+  if (ClickAccepted(balls, preferred)) {
+    out = preferred;
+    return true;
+  }
+  // The client's scan order, limited to points of the D.
+  for (int x = 160; x >= 11; --x) {
+    for (int k = 0; k <= 58; ++k) {
+      for (TablePoint p : {TablePoint{x, 191 - k}, TablePoint{x, 193 + k}}) {
+        if (ClickAccepted(balls, p)) {
+          out = p;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+bool IsAcceptablePlacement(const Layout& layout, TablePoint p) {
+  BallTable balls;
+  LoadWithoutCueBall(balls, layout);
+  if (ClickAccepted(balls, p)) return true;
+  for (bool wide : {false, true}) {
+    TablePoint spot;
+    if (balls.FindCueBallSpot(spot, wide) && spot == p) return true;
+  }
+  return false;
+}
