@@ -32,7 +32,13 @@ std::string_view Text(const uint8_t* body, size_t size) {
   return std::string_view(reinterpret_cast<const char*>(body), size);
 }
 
-SharedFrame SnapshotFrame(const TableSnapshot& s) { return wire::Frame(MSG_TABLE_SNAPSHOT, EncodeTableSnapshot(s)); }
+// Every snapshot carries its own body length as the record size, so that a
+// replay keeps it whole.
+SharedFrame SnapshotFrame(TableSnapshot s) {
+  s.ballCount = s.phase == PHASE_RESET ? 0 : table::kBallCount;
+  s.recordSize = int32_t(SnapshotBodySize(s.phase, s.ballCount));
+  return wire::Frame(MSG_TABLE_SNAPSHOT, EncodeTableSnapshot(s));
+}
 
 SharedFrame SystemText(const std::string& gbk) { return wire::Frame(MSG_SYSTEM_TEXT, EncodeText(gbk)); }
 
