@@ -19,28 +19,6 @@ bool ClickAccepted(const BallTable& balls, TablePoint p) {
 
 }  // namespace
 
-bool FindStartPoint(const Layout& layout, TablePoint& out) {
-  BallTable balls;
-  LoadWithoutCueBall(balls, layout);
-  const TablePoint preferred{120, 192};
-  if (ClickAccepted(balls, preferred)) {
-    out = preferred;
-    return true;
-  }
-  // The client's scan order, limited to points of the D.
-  for (int x = 160; x >= 11; --x) {
-    for (int k = 0; k <= 58; ++k) {
-      for (TablePoint p : {TablePoint{x, 191 - k}, TablePoint{x, 193 + k}}) {
-        if (ClickAccepted(balls, p)) {
-          out = p;
-          return true;
-        }
-      }
-    }
-  }
-  return false;
-}
-
 bool IsAcceptablePlacement(const Layout& layout, TablePoint p) {
   BallTable balls;
   LoadWithoutCueBall(balls, layout);

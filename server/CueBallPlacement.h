@@ -6,11 +6,6 @@
 
 using Layout = BallPlacement[table::kBallCount];
 
-// A free, legal point of the D for the cue ball of a ball-in-hand snapshot:
-// (120, 192) when free, otherwise the first point of the client's own spot
-// scan that lies in the D. False only when the D is full.
-bool FindStartPoint(const Layout& layout, TablePoint& out);
-
 // Whether the striker may put the cue ball at p: a point the client itself
 // accepts on a click (inside 10..733 x 10..373, in the D, no object ball
 // within 20), or either spot its forced placement may pick on this layout.

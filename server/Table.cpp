@@ -46,6 +46,7 @@ SharedFrame SystemText(const std::string& gbk) { return wire::Frame(MSG_SYSTEM_T
 
 Table::Table(TableSetup setup, ITableLink& link, Clock& clock, ServerLog& log)
     : setup_(std::move(setup)), link_(link), clock_(clock), log_(log),
+      judge_([this] { return uint8_t(lot_() & 1); }),
       lot_(setup_.seed ? setup_.seed : clock.TickCount() ^ 0x5bd1e995u) {}
 
 // --- connections -----------------------------------------------------------
@@ -458,7 +459,7 @@ void Table::OnConcede(Member& m) {
   if (!IsStriker(m) || (current_.phase != PHASE_BALL_IN_HAND && current_.phase != PHASE_AIMING) ||
       !current_.concedeAllowed)
     return Ignore(m, "concede not allowed");
-  current_ = judge_.Concede(current_, uint8_t(m.seat));
+  current_ = judge_.Concede(current_);
   SendSnapshotAll(current_);
   SetTurnDeadline();
 }
@@ -468,7 +469,7 @@ void Table::OnGiveUp(Member& m) {
   const int own = m.seat;
   const int other = 1 - own;
   // Checked with the numbers the client was shown.
-  if (int64_t(current_.scores[own]) + current_.pointsRemaining >= current_.scores[other])
+  if (!judge_.MayGiveUp(current_, uint8_t(own)))
     return Ignore(m, "give-up while the frame can still be won");
   Log(m, "gave up");
   EndFrame(uint8_t(other), END_GIVE_UP, current_);
@@ -507,17 +508,8 @@ void Table::StartFrame() {
   SendSnapshotAll(reset);
 
   current_ = judge_.StartFrame(breaker);
-  current_.recordSize = int32_t(SnapshotBodySize(PHASE_BALL_IN_HAND, table::kBallCount));
-  PutCueBallInD(current_);
   SendSnapshotAll(current_);
   SetTurnDeadline();
-}
-
-void Table::PutCueBallInD(TableSnapshot& s) {
-  if (s.phase != PHASE_BALL_IN_HAND) return;
-  TablePoint p{120, 192};
-  if (!FindStartPoint(s.placements, p)) log_.Write("table %d: the D is full; cue ball put at 120,192", setup_.index);
-  s.placements[table::kCueBall] = BallPlacement{p.x, p.y, 1};
 }
 
 void Table::SetTurnDeadline() {
@@ -533,6 +525,13 @@ void Table::Rule() {
 }
 
 void Table::ApplyRuling(const Ruling& ruling) {
+  if (ruling.endedBreak >= 50) {
+    char text[64];
+    std::snprintf(text, sizeof text, GbkText("%s 单杆 %d 分"), SeatName(ruling.endedBreakSeat & 1).c_str(),
+                  ruling.endedBreak);
+    SendAll(SystemText(text));
+  }
+  if (ruling.blackRespotted) SendAll(SystemText(GbkText("黑球重置")));
   for (int seat = 0; seat < 2; ++seat) {
     if (!seats_[seat].losesOnTimeouts) continue;
     const std::string text = SeatName(seat) + GbkText("超时次数过多，本局判负");
@@ -541,9 +540,6 @@ void Table::ApplyRuling(const Ruling& ruling) {
   }
   if (ruling.frameOver) return EndFrame(ruling.winner, END_WIN, ruling.next);
   current_ = ruling.next;
-  current_.ballCount = table::kBallCount;
-  current_.recordSize = int32_t(SnapshotBodySize(current_.phase, table::kBallCount));
-  PutCueBallInD(current_);
   SendSnapshotAll(current_);
   SetTurnDeadline();
 }

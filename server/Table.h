@@ -134,7 +134,6 @@ class Table {
   void StartFrame();
   void Rule();
   void ApplyRuling(const Ruling& ruling);
-  void PutCueBallInD(TableSnapshot& s);
   void SetTurnDeadline();
   void TimeFoul();
   void EndFrame(uint8_t winner, uint8_t endKind, const TableSnapshot& base);

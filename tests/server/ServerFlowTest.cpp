@@ -252,7 +252,8 @@ TEST_F(FrameTest, HungStrikerLosesTheTurnAndTooManyTimeOutsLoseTheFrame) {
   EXPECT_EQ(notice, (TimeoutNotice{1, 3}));
   auto foul = other->Until([](const Received& r) { return r.id == MSG_TABLE_SNAPSHOT; });
   ASSERT_TRUE(foul);
-  EXPECT_EQ(foul->Snapshot().events, EVENT_0x100);
+  EXPECT_TRUE(foul->Snapshot().events & EVENT_0x100);
+  EXPECT_EQ(foul->Snapshot().scores[1 - first.striker], 4);  // the penalty goes to the other side
   EXPECT_NE(foul->Snapshot().striker, first.striker);
 
   // The new striker's client reports three more forced actions: the frame is lost.
