@@ -63,6 +63,8 @@ std::string GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "GBK", gbk
 
 std::string Utf8ToGbk(std::string_view utf8) { return Convert("GBK", "UTF-8", utf8, "?", false); }
 
+std::string Utf8ToGbkDropping(std::string_view utf8) { return Convert("GBK", "UTF-8", utf8, "", false); }
+
 const char* GbkText(const char* utf8) {
   static std::mutex mutex;
   static std::map<std::string, std::unique_ptr<std::string>, std::less<>> cache;

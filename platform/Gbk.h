@@ -20,6 +20,10 @@ constexpr bool GbkIsTrailByte(uint8_t byte) { return byte >= 0x40 && byte <= 0xF
 // a character GBK cannot hold becomes '?'. Conversion stops at the first zero.
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
+// As Utf8ToGbk, but characters GBK cannot hold (and bytes that are not
+// UTF-8) are left out: for text the user typed or pasted, where a '?' would
+// be a character they never entered.
+std::string Utf8ToGbkDropping(std::string_view utf8);
 
 // The GBK form of a fixed UTF-8 text, converted once and kept for the life of
 // the process (the pointer stays valid). Thread-safe.
