@@ -244,6 +244,12 @@ TEST(GifDecoder, FramesComposeWithTheirDisposal) {
   // A frame budget smaller than the file fails.
   EXPECT_FALSE(DecodeGifFrames(file.data(), file.size(), &frames, nullptr, {}, 2));
   EXPECT_TRUE(frames.empty());
+  // So does a pixel budget that holds two whole screens but not three.
+  ImageLimits limits;
+  limits.maxPixels = 6 * 6 * 2;
+  EXPECT_FALSE(DecodeGifFrames(file.data(), file.size(), &frames, nullptr, limits));
+  limits.maxPixels = 6 * 6 * 3;
+  EXPECT_TRUE(DecodeGifFrames(file.data(), file.size(), &frames, nullptr, limits));
 }
 
 TEST(GifDecoder, FramesReachingOutsideTheScreenAreCut) {
