@@ -12,6 +12,8 @@
 #include "platform/JpegDecoder.h"
 #include "platform/PngDecoder.h"
 
+#include <zlib.h>
+
 enum class FuzzedImage { Png, Jpeg, Gif, Cursor };
 
 // Smaller than the program's limits so that each run stays fast; the limits
@@ -21,6 +23,20 @@ inline ImageLimits FuzzLimits() {
   limits.maxSide = 4096;
   limits.maxPixels = int64_t(1) << 20;
   return limits;
+}
+
+// Mutated PNG files almost always fail their chunk checksums, which would
+// keep the fuzzer at the first chunk; the harness writes the right checksums
+// into its copy so that mutations reach the chunk and picture decoding.
+inline void FixPngChecksums(std::vector<uint8_t>& b) {
+  size_t at = 8;
+  while (at + 12 <= b.size()) {
+    const uint32_t length = uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+    if (length > b.size() - at - 12) break;
+    const uint32_t crc = uint32_t(crc32(crc32(0, nullptr, 0), &b[at + 4], uInt(length + 4)));
+    for (int i = 0; i < 4; ++i) b[at + 8 + length + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+    at += 12 + length;
+  }
 }
 
 inline uint32_t TouchImage(const DecodedImage& image) {
@@ -34,7 +50,8 @@ inline uint32_t TouchImage(const DecodedImage& image) {
 
 inline int FuzzOneImage(FuzzedImage kind, const uint8_t* data, size_t size) {
   // A private copy of exactly size bytes, so that a read past the end is caught.
-  const std::vector<uint8_t> bytes(data, data + size);
+  std::vector<uint8_t> bytes(data, data + size);
+  if (kind == FuzzedImage::Png) FixPngChecksums(bytes);
   std::string error;
   volatile uint32_t sink = 0;
   switch (kind) {
