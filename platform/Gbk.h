@@ -12,6 +12,9 @@
 
 constexpr bool GbkIsLeadByte(uint8_t byte) { return byte >= 0x81; }
 inline bool GbkIsLeadByte(char byte) { return GbkIsLeadByte(uint8_t(byte)); }
+// The second byte of a two-byte character: 0x40..0xFE without 0x7F. Control
+// bytes and the space never are, so a lone lead byte cannot swallow them.
+constexpr bool GbkIsTrailByte(uint8_t byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 // Conversions through iconv. A byte sequence that is not GBK becomes U+FFFD;
 // a character GBK cannot hold becomes '?'. Conversion stops at the first zero.
