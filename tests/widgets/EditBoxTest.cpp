@@ -235,7 +235,8 @@ TEST_F(EditBoxTest, CaretBlinksOnTheWindowTimerWhileFocused) {
 }
 
 TEST_F(EditBoxTest, MouseDragSelectsWholeCharacters) {
-  // 6 pixels per byte until a font is set; the text starts 2 pixels in.
+  // 6 pixels per byte (the 9-point Song widths); the text starts 2 pixels in.
+  edit.SetMeasure([](std::string_view gbk) { return int32_t(gbk.size()) * 6; });
   edit.SetText("ab" + G("中文") + "cd");
   const int x0 = 20 + CMyEdit::kPaddingX;
   host.Mouse(WM_LBUTTONDOWN, x0 + 13, 25);  // nearest boundary: after "ab"
