@@ -12,6 +12,7 @@ packages=(
   libmad0-dev libogg-dev libvorbis-dev libmp3lame-dev
   libfluidsynth-dev timgm6mb-soundfont
   libpixman-1-dev
+  libasio-dev
 )
 
 if [ "$(id -u)" -ne 0 ]; then
