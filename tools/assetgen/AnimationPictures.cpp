@@ -239,7 +239,12 @@ Painted PaintRefereePicture(const AssetFile& f) {
   const double room = text.digitX - 8.0;
   if (box.w > room) s.px *= room / box.w, box = MeasureText(pen, text.before, s);
   DrawTextLeft(pen, text.before, text.digitX - 3 - box.w, cy, s);
-  DrawTextLeft(pen, text.after, text.digitX + kDigitWidth + 3, cy, RefereeStyle());
+  // The unit after the digit keeps inside the picture however far right the digit sits.
+  TextStyle unit = RefereeStyle();
+  const double unitRoom = f.width - (text.digitX + kDigitWidth + 3) - 2.0;
+  const TextBox unitBox = MeasureText(pen, text.after, unit);
+  if (unitBox.w > unitRoom) unit.px *= unitRoom / unitBox.w;
+  DrawTextLeft(pen, text.after, text.digitX + kDigitWidth + 3, cy, unit);
   return out;
 }
 

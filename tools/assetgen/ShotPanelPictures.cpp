@@ -18,8 +18,10 @@ Painted PaintShotPanel(const AssetFile& f) {
   s.bold = false;
   s.fill = pal::kGoldPale;
   DrawTextLeft(pen, "力度", 96, 20, s);
-  DrawTextLeft(pen, "角度", 126, 76, s);
-  DrawTextLeft(pen, "击球点", 232, 9, s);
+  // Below the fan and the cue-ball face, in the last rows of the panel.
+  s.px = 10;
+  DrawTextLeft(pen, "角度", 128, 75.5, s);
+  DrawTextLeft(pen, "击球点", 200, 75.5, s);
   return {std::move(p), BmpKey::Opaque};
 }
 
