@@ -1,13 +1,14 @@
 // The drawn pack in the program directory: every manifest file is there,
-// found the way the client finds it, readable by the readers the client uses,
-// and of the size its layout needs; the wallpaper agrees with the table.
-#include <gif_lib.h>
+// found the way the client finds it, read by the client's own readers (the
+// canvas BMP and TGA readers, the image-file reader for PNG, JPEG and GIF, the
+// cursor reader), and of the size its layout needs; the wallpaper agrees with
+// the table.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <png.h>
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,9 @@
 #include "client/table/TableGeometry.h"
 #include "client/table/TableOutline.h"
 #include "client/widgets/AssetManifest.h"
+#include "client/widgets/ImageFile.h"
+#include "platform/CursorFile.h"
+#include "platform/DecodedImage.h"
 #include "platform/FilePath.h"
 #include "platform/Gbk.h"
 
@@ -84,57 +88,23 @@ Size ReadPngSize(const fs::path& path) {
   return s;
 }
 
-struct Jpeg {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-};
-
-bool DecodeJpeg(const fs::path& path, Jpeg& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  jpeg_decompress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_decompress(&cinfo);
-  jpeg_stdio_src(&cinfo, f);
-  const bool ok = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
-  if (ok) {
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    out.width = int(cinfo.output_width);
-    out.height = int(cinfo.output_height);
-    out.rgb.resize(size_t(out.width) * out.height * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-      JSAMPROW row = out.rgb.data() + size_t(cinfo.output_scanline) * out.width * 3;
-      jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-  }
-  jpeg_destroy_decompress(&cinfo);
-  std::fclose(f);
-  return ok;
+std::string GbkPath(const fs::path& dir, const std::string& manifestPath) {
+  return NativeToGbk(dir) + "\\" + Utf8ToGbk(manifestPath);
 }
 
-Size ReadGifSize(const fs::path& path) {
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr) return {0, 0, "giflib cannot open it"};
-  Size s;
-  if (DGifSlurp(gif) != GIF_OK || gif->ImageCount != 1) s.error = "not a single-frame GIF";
-  s.width = gif->SWidth;
-  s.height = gif->SHeight;
-  DGifCloseFile(gif, &error);
-  return s;
+Size ReadImageSize(const fs::path& dir, const std::string& manifestPath, ImageFileFormat format) {
+  DecodedImage image;
+  if (!ReadImageFile(GbkPath(dir, manifestPath), format, &image)) return {0, 0, "refused by the image reader"};
+  return {image.width, image.height, ""};
 }
 
-Size ReadCurSize(const std::vector<uint8_t>& b) {
-  auto u16 = [&](size_t at) { return int(b[at] | b[at + 1] << 8); };
-  if (b.size() < 22 + 40 || u16(0) != 0 || u16(2) != 2 || u16(4) != 1) return {0, 0, "not a one-image cursor"};
-  const int w = b[6] == 0 ? 256 : b[6], h = b[7] == 0 ? 256 : b[7];
-  if (u16(10) >= w || u16(12) >= h) return {w, h, "hot spot outside the cursor"};
-  const size_t need = 22 + 40 + size_t(w) * h * 4 + size_t(h) * ((w / 8 + 3) & ~3);
-  if (b.size() < need || u16(22 + 14) != 32) return {w, h, "cursor image short or not 32-bit"};
-  return {w, h, ""};
+Size ReadCurSize(const std::vector<uint8_t>& bytes) {
+  CursorFile cursor;
+  std::string error;
+  if (!DecodeCursorFile(bytes.data(), bytes.size(), &cursor, &error)) return {0, 0, "cursor refused: " + error};
+  if (cursor.hotX < 0 || cursor.hotY < 0 || cursor.hotX >= cursor.width || cursor.hotY >= cursor.height)
+    return {cursor.width, cursor.height, "hot spot outside the cursor"};
+  return {cursor.width, cursor.height, ""};
 }
 
 TEST(AssetPackTest, EveryPictureIsFoundReadAndSized) {
@@ -153,13 +123,12 @@ TEST(AssetPackTest, EveryPictureIsFoundReadAndSized) {
     switch (f.kind) {
       case AssetKind::Bmp: s = ReadBmpSize(ReadAll(path)); break;
       case AssetKind::Tga: s = ReadTgaSize(ReadAll(path)); break;
-      case AssetKind::Png: s = ReadPngSize(path); break;
-      case AssetKind::Jpeg: {
-        Jpeg j;
-        s = DecodeJpeg(path, j) ? Size{j.width, j.height, ""} : Size{0, 0, "libjpeg refused it"};
+      case AssetKind::Png:
+        s = ReadPngSize(path);  // the file itself must carry 8-bit RGBA
+        if (s.error.empty()) s = ReadImageSize(dir, f.path, ImageFileFormat::Png);
         break;
-      }
-      case AssetKind::Gif: s = ReadGifSize(path); break;
+      case AssetKind::Jpeg: s = ReadImageSize(dir, f.path, ImageFileFormat::Jpeg); break;
+      case AssetKind::Gif: s = ReadImageSize(dir, f.path, ImageFileFormat::Gif); break;
       default: s = ReadCurSize(ReadAll(path)); break;
     }
     if (!s.error.empty()) faults.push_back(f.path + ": " + s.error);
@@ -216,25 +185,27 @@ TEST(AssetPackTest, SoundFilesArePresentWhenTheSoundPackIsBuilt) {
 // pockets and markings are.
 class WallpaperTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(DecodeJpeg(Find(BinDir(), FormatAssetPath(asset::kDeskPattern, 1)), desk_)); }
-  // Pixel at table point (x, y).
-  const uint8_t* At(double x, double y) const {
-    const int ix = int(x) + 28, iy = int(y) + 30;
-    return desk_.rgb.data() + (size_t(iy) * desk_.width + ix) * 3;
+  void SetUp() override {
+    ASSERT_TRUE(ReadImageFile(GbkPath(BinDir(), FormatAssetPath(asset::kDeskPattern, 1)), ImageFileFormat::Jpeg, &desk_));
+  }
+  // R, G, B of the pixel at table point (x, y).
+  std::array<int, 3> At(double x, double y) const {
+    const uint32_t c = desk_.ColourAt(int(x) + 28, int(y) + 30);
+    return {int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255)};
   }
   int Luma(double x, double y) const {
-    const uint8_t* p = At(x, y);
+    const auto p = At(x, y);
     return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
   }
   bool Cloth(double x, double y) const {
-    const uint8_t* p = At(x, y);
+    const auto p = At(x, y);
     return p[1] > p[0] + 30 && p[1] > p[2];
   }
   bool Wood(double x, double y) const {
-    const uint8_t* p = At(x, y);
+    const auto p = At(x, y);
     return p[0] > p[1] + 20;
   }
-  Jpeg desk_;
+  DecodedImage desk_;
 };
 
 TEST_F(WallpaperTest, ClothEndsAtTheCushionNoses) {
