@@ -1,6 +1,7 @@
 #include "SoundCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,27 @@ double DecodedSound::DcOffset() const {
   double sum = 0;
   for (int16_t s : samples) sum += s;
   return sum / double(samples.size()) / 32768.0;
+}
+
+double SpectralCentroid(const DecodedSound& sound, size_t maxSamples) {
+  const size_t n = std::min(maxSamples, sound.samples.size());
+  const double rate = sound.format.samplesPerSec ? sound.format.samplesPerSec : 44100;
+  double weighted = 0, total = 0;
+  for (double hz = 50; hz <= 16000; hz += 50) {
+    // Goertzel: the magnitude of one frequency.
+    const double w = 2 * M_PI * hz / rate;
+    const double k = 2 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const double s0 = sound.samples[i] + k * s1 - s2;
+      s2 = s1;
+      s1 = s0;
+    }
+    const double magnitude = std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - k * s1 * s2));
+    weighted += hz * magnitude;
+    total += magnitude;
+  }
+  return total > 0 ? weighted / total : 0;
 }
 
 DecodedSound DecodeSound(const std::filesystem::path& path) {

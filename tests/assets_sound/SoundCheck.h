@@ -21,6 +21,10 @@ struct DecodedSound {
   double DcOffset() const;
 };
 
+// The spectral centroid (the "centre of brightness") in Hz of the first
+// `maxSamples` samples of a mono sound, from 50 Hz bands up to 16 kHz.
+double SpectralCentroid(const DecodedSound& sound, size_t maxSamples = 4096);
+
 DecodedSound DecodeSound(const std::filesystem::path& path);
 
 // Whole-file bytes (empty when the file cannot be read).

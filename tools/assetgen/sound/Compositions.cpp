@@ -25,6 +25,8 @@ class Arranger {
   Arranger(Song& song, uint64_t seed, bool swing) : song_(song), random_(seed), swing_(swing) {}
 
   Random& random() { return random_; }
+  // Scales every velocity (a MIDI file is played without our mastering).
+  void SetVelocityScale(double scale) { velocityScale_ = scale; }
 
   // Ticks of a beat position; with swing the off-beat eighths come late
   // (two thirds of the beat instead of half).
@@ -44,7 +46,7 @@ class Arranger {
     uint32_t start = Tick(beat);
     const uint32_t end = Tick(beat + lengthBeats);
     if (start > 0 && jitterTicks > 0) start = uint32_t(std::max<int64_t>(0, int64_t(start) + random_.Below(2 * jitterTicks + 1) - jitterTicks));
-    const int v = std::clamp(velocity + random_.Below(9) - 4, 1, 127);
+    const int v = std::clamp(int(std::lround(velocity * velocityScale_)) + random_.Below(9) - 4, 1, 127);
     if (end > start) song_.notes.push_back({start, end - start, uint8_t(channel), uint8_t(key), uint8_t(v)});
   }
 
@@ -52,6 +54,7 @@ class Arranger {
   Song& song_;
   Random random_;
   bool swing_;
+  double velocityScale_ = 1.0;
 };
 
 std::vector<PlacedChord> Place(const std::vector<Chord>& chart) {
@@ -320,8 +323,11 @@ Song LoungeSong() {
   const auto chart = Place(Concat({a1, a2, b, a1}));
   const double beats = TotalBeats(chart);
   song.lengthTicks = uint32_t(beats * song.ticksPerQuarter);
-  song.parts = {{0, 4, 88, 50, 50}, {1, 32, 104, 64, 30}, {2, 11, 96, 78, 60}, {kDrums, 0, 80, 64, 40}};
+  // The MIDI file is played as it is, so its balance sits at the top of
+  // the controller range rather than leaving headroom for mastering.
+  song.parts = {{0, 4, 108, 50, 50}, {1, 32, 127, 64, 30}, {2, 11, 118, 78, 60}, {kDrums, 0, 98, 64, 40}};
   Arranger arr(song, 0x10A6E, true);
+  arr.SetVelocityScale(1.15);
   WalkingBass(arr, 1, chart);
   SwingComp(arr, 0, chart, 62);
   SwingDrums(arr, beats, 32);
