@@ -225,6 +225,18 @@ void BalladDrums(Arranger& a, double beats) {
   }
 }
 
+// The first key after `from` in `direction` (+1 or -1) whose pitch class
+// is among `intervals` above `root`.
+int NextKey(int from, int direction, int root, const std::vector<int>& intervals) {
+  for (int d = 1; d <= 12; ++d) {
+    const int key = from + direction * d;
+    const int pc = ((key - root) % 12 + 12) % 12;
+    for (int i : intervals)
+      if (pc == i % 12) return key;
+  }
+  return from;
+}
+
 // A melody over one section of the chart: phrases of four bars, the last
 // bar of each a long note and a breath. The same seed over the same chords
 // gives the same tune, so repeated sections repeat their melody.
@@ -254,6 +266,8 @@ void Melody(Arranger& a, int ch, const std::vector<PlacedChord>& chart, double f
       int key;
       if (strong || (phraseEnd && n + 1 == rhythm.size())) {
         key = NearestKey(prev + direction * (1 + r.Below(3)), c.root, ChordTones(c.quality));
+        // Mostly move on to the next chord tone rather than repeat one.
+        if (key == prev && r.Chance(0.75)) key = NextKey(prev, direction, c.root, ChordTones(c.quality));
       } else {
         key = NearestKey(prev + direction * (1 + r.Below(2)), c.root, ScaleTones(c.quality));
         if (key == prev) key = NearestKey(prev + direction * 2, c.root, ScaleTones(c.quality));
