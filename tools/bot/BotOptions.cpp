@@ -42,6 +42,11 @@ bool ValidHost(const std::string& host) {
   return host.front() != '-' && host.front() != '.';
 }
 
+bool Fail(std::string& error, std::string text) {
+  error = std::move(text);
+  return false;
+}
+
 }  // namespace
 
 std::string CheckPlayerName(const std::string& gbk) {
@@ -80,44 +85,44 @@ bool ParseBotArguments(const std::vector<std::string>& args, BotOptions& options
     }
     const std::string& value = args[++i];
     if (arg == "--server") {
-      if (haveServer) return error = "--server given twice", false;
+      if (haveServer) return Fail(error, "--server given twice");
       haveServer = true;
       const size_t colon = value.rfind(':');
-      if (colon == std::string::npos) return error = "--server needs HOST:PORT", false;
+      if (colon == std::string::npos) return Fail(error, "--server needs HOST:PORT");
       options.host = value.substr(0, colon);
-      if (!ValidHost(options.host)) return error = "--server: '" + options.host + "' is not a host name or IPv4 address", false;
+      if (!ValidHost(options.host)) return Fail(error, "--server: '" + options.host + "' is not a host name or IPv4 address");
       uint32_t port = 0;
       if (!ParseNumber(value.substr(colon + 1), port) || port < 1 || port > 65535) {
-        return error = "--server: the port must be a number from 1 to 65535", false;
+        return Fail(error, "--server: the port must be a number from 1 to 65535");
       }
       options.port = uint16_t(port);
     } else if (arg == "--name") {
-      if (haveName) return error = "--name given twice", false;
+      if (haveName) return Fail(error, "--name given twice");
       haveName = true;
       // The command line is UTF-8; the table speaks GBK. A name that does not
       // come back the same holds characters GBK cannot write.
       options.nameGbk = Utf8ToGbk(value);
-      if (GbkToUtf8(options.nameGbk) != value) return error = "--name: the name cannot be written in GBK", false;
+      if (GbkToUtf8(options.nameGbk) != value) return Fail(error, "--name: the name cannot be written in GBK");
       const std::string why = CheckPlayerName(options.nameGbk);
-      if (!why.empty()) return error = "--name: " + why, false;
+      if (!why.empty()) return Fail(error, "--name: " + why);
     } else if (arg == "--record") {
-      if (haveRecord) return error = "--record given twice", false;
+      if (haveRecord) return Fail(error, "--record given twice");
       haveRecord = true;
-      if (value.empty()) return error = "--record needs a folder", false;
+      if (value.empty()) return Fail(error, "--record needs a folder");
       options.recordDir = value;
     } else if (arg == "--skill") {
-      if (haveSkill) return error = "--skill given twice", false;
+      if (haveSkill) return Fail(error, "--skill given twice");
       haveSkill = true;
       if (!ParseNumber(value, options.skill) || options.skill < 0 || options.skill > 10) {
-        return error = "--skill must be a whole number from 0 to 10", false;
+        return Fail(error, "--skill must be a whole number from 0 to 10");
       }
     } else {
-      if (options.seedGiven) return error = "--seed given twice", false;
-      if (!ParseNumber(value, options.seed)) return error = "--seed must be a whole number from 0 to 4294967295", false;
+      if (options.seedGiven) return Fail(error, "--seed given twice");
+      if (!ParseNumber(value, options.seed)) return Fail(error, "--seed must be a whole number from 0 to 4294967295");
       options.seedGiven = true;
     }
   }
-  if (!haveServer) return error = "--server HOST:PORT is required", false;
-  if (!haveName) return error = "--name NAME is required", false;
+  if (!haveServer) return Fail(error, "--server HOST:PORT is required");
+  if (!haveName) return Fail(error, "--name NAME is required");
   return true;
 }
