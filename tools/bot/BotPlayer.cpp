@@ -282,7 +282,7 @@ HRESULT BotPlayer::OnTableSnapshot(const uint8_t* body, uint16_t length) {
 void BotPlayer::TakeTurn(const TableSnapshot& s) {
   const int other = ownSeat_ == 0 ? 1 : 0;
   uint32_t wait = 0;
-  if (s.scores[ownSeat_] + s.pointsRemaining < s.scores[other]) {
+  if (mayGiveUp && s.scores[ownSeat_] + s.pointsRemaining < s.scores[other]) {
     // No way back without snookers: give up, and play on if the server says no.
     SendGame(MSG_GIVE_UP);
     wait = kGiveUpWaitMs;

@@ -48,6 +48,9 @@ class BotPlayer final : public Window, public INetSink, public IGameModule {
   // A hook between the bot's own simulation and the report it sends. The
   // program never sets it; tests use it to play a client that lies.
   std::function<void(ShotReport&)> reportFilter;
+  // Give up when the frame can no longer be won without snookers, as a
+  // player would. Tests turn it off to play frames out to the black.
+  bool mayGiveUp = true;
 
   // INetSink.
   void OnConnect(int code, const char* text) override;
