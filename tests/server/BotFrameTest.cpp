@@ -6,7 +6,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "client/replay/ReplayReader.h"
 #include "platform/MessageQueue.h"
@@ -82,7 +86,13 @@ TEST_F(BotFrameTest, TwoBotsPlayAFrameToTheBlackAndAgreeWithTheServer) {
 }
 
 TEST_F(BotFrameTest, LyingReportIsCaughtByTheServersSimulation) {
-  BotPlayer honest(queue, BotNamed("Honest", server.Port(), 5), 8);
+  // The honest player also records the frame, as --record does.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("cuevora-bot-record-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  BotOptions recording = BotNamed("Honest", server.Port(), 5);
+  recording.recordDir = (folder / "frames").string();
+  BotPlayer honest(queue, recording, 8);
   BotPlayer liar(queue, BotNamed("Liar", server.Port(), 6), 8);
   // Every report claims the cue ball stopped a pixel to the right.
   int lies = 0;
@@ -100,6 +110,22 @@ TEST_F(BotFrameTest, LyingReportIsCaughtByTheServersSimulation) {
   EXPECT_EQ(server.Counters().desyncs, uint64_t(lies));
   EXPECT_TRUE(server.Logged("(Liar): shot report differs")) << server.Log();
   EXPECT_FALSE(server.Logged("(Honest): shot report differs")) << server.Log();
+
+  // The recording opens as a replay: both names, every snapshot, the own shots.
+  const ReplayFile replay = ReadReplayFile(honest.Recorder().Path());
+  ASSERT_TRUE(replay.Ok()) << honest.Recorder().Path();
+  EXPECT_STREQ(replay.header.firstName, honest.OwnSeat() == 0 ? "Honest" : "Liar");
+  EXPECT_STREQ(replay.header.secondName, honest.OwnSeat() == 0 ? "Liar" : "Honest");
+  EXPECT_STREQ(replay.header.recorderName, "Honest");
+  int shots = 0, snapshots = 0;
+  for (const ReplayRecord& r : replay.records) {
+    shots += r.type == RECORD_SHOT ? 1 : 0;
+    snapshots += r.type == RECORD_SNAPSHOT ? 1 : 0;
+  }
+  EXPECT_EQ(shots, honest.ShotsPlayed());
+  EXPECT_GT(snapshots, shots);
+  EXPECT_EQ(int(replay.records.size()), honest.Recorder().Records());
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
