@@ -32,10 +32,20 @@ BotOptions BotNamed(const char* name, uint16_t port, uint32_t seed) {
 }
 
 // Runs both bots on one message loop until both are done, within a bound.
-bool PlayOut(MessageQueue& queue, BotPlayer& a, BotPlayer& b, int limitSeconds = 900) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+// The server's clock follows the real one, so its rate limits refill and its
+// deadlines stand as they would for players.
+bool PlayOut(TestServer& server, MessageQueue& queue, BotPlayer& a, BotPlayer& b, int limitSeconds = 900) {
+  using Steady = std::chrono::steady_clock;
+  const auto deadline = Steady::now() + std::chrono::seconds(limitSeconds);
+  auto last = Steady::now();
   while (!(a.Done() && b.Done())) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
+    const auto now = Steady::now();
+    if (now > deadline) return false;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+    if (elapsed >= 20) {
+      server.Advance(uint32_t(elapsed));
+      last = now;
+    }
     queue.PumpOnce(10);
   }
   return true;
@@ -47,7 +57,7 @@ class BotFrameTest : public ::testing::Test {
 
   // Both bots finished the same frame, and it is the frame the server ended.
   void ExpectAgreedEnd(const BotPlayer& a, const BotPlayer& b) {
-    ASSERT_FALSE(a.Failed()) << a.Error();
+    ASSERT_FALSE(a.Failed()) << a.Error() << "\n" << server.Log();
     ASSERT_FALSE(b.Failed()) << b.Error();
     EXPECT_EQ(a.ResultLine(), b.ResultLine());
     EXPECT_EQ(b.FinalSnapshot(), a.FinalSnapshot());
@@ -72,7 +82,7 @@ TEST_F(BotFrameTest, TwoBotsPlayAFrameToTheBlackAndAgreeWithTheServer) {
   bob.mayGiveUp = false;
   ASSERT_TRUE(alice.Connect());
   ASSERT_TRUE(bob.Connect());
-  ASSERT_TRUE(PlayOut(queue, alice, bob)) << server.Log();
+  ASSERT_TRUE(PlayOut(server, queue, alice, bob)) << server.Log();
   ExpectAgreedEnd(alice, bob);
   // Played out: the winner has more points, and no ball is left on the table.
   const TableSnapshot& end = alice.FinalSnapshot();
@@ -102,7 +112,7 @@ TEST_F(BotFrameTest, LyingReportIsCaughtByTheServersSimulation) {
   };
   ASSERT_TRUE(honest.Connect());
   ASSERT_TRUE(liar.Connect());
-  ASSERT_TRUE(PlayOut(queue, honest, liar)) << server.Log();
+  ASSERT_TRUE(PlayOut(server, queue, honest, liar)) << server.Log();
   ExpectAgreedEnd(honest, liar);
   // Every lie was seen, each one as the liar's, and the frame went on with
   // the server's own result all the same.
