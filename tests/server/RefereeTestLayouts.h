@@ -33,13 +33,15 @@ inline ShotOutcome OutcomeOf(int firstHit, std::initializer_list<int> potted) {
   return o;
 }
 
-// Every on-table ball at least 20 from every other.
-inline bool NoOverlap(const TableLayout& layout) {
+// Every on-table ball at least minDistance from every other. Balls that come
+// to rest touching may be rounded a pixel closer, so layouts straight from the
+// physics are checked with a smaller bound than placed ones.
+inline bool NoOverlap(const TableLayout& layout, long minDistance = 20) {
   for (size_t i = 0; i < layout.size(); ++i) {
     for (size_t j = i + 1; j < layout.size(); ++j) {
       if (!layout[i].onTable || !layout[j].onTable) continue;
       const long dx = layout[i].x - layout[j].x, dy = layout[i].y - layout[j].y;
-      if (dx * dx + dy * dy < 400) return false;
+      if (dx * dx + dy * dy < minDistance * minDistance) return false;
     }
   }
   return true;
