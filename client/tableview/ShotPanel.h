@@ -4,9 +4,24 @@
 // ball's centre at (214, 42)) and the cue elevation (0..72 degrees). Mouse
 // coordinates are relative to the panel's top-left corner.
 #include <cstdint>
+#include <string>
+
+#include "interfaces/ICanvas.h"
 
 class ShotPanel {
  public:
+  ShotPanel() = default;
+  ~ShotPanel();
+  ShotPanel(const ShotPanel&) = delete;
+  ShotPanel& operator=(const ShotPanel&) = delete;
+
+  // Pictures below programDir; missing ones are left out of the drawing.
+  void Load(const std::string& programDir);
+  // Draws the panel where the canvas is dirty; marks it dirty first when a
+  // value changed since the last paint.
+  void Paint(ICanvas* canvas);
+  void Invalidate(ICanvas* canvas);
+
   static constexpr int32_t kLeft = 548, kTop = 519, kRight = 800, kBottom = 600;
   static constexpr int32_t kCentreX = 214, kCentreY = 42;
 
@@ -46,6 +61,15 @@ class ShotPanel {
 
  private:
   void DragTo(int32_t x, int32_t y);
+
+  ISurface* background_ = nullptr;
+  ISurface* barBackground_ = nullptr;
+  ISurface* bar_ = nullptr;
+  IAlphaSurface* digits_ = nullptr;
+  ISurface* angleBackground_ = nullptr;
+  ISurface* ball_ = nullptr;
+  IAlphaSurface* marker_ = nullptr;
+  ISurface* angleLine_ = nullptr;
 
   int32_t markerX_ = kCentreX, markerY_ = kCentreY;
   int32_t power_ = 80;
