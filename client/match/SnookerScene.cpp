@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "client/table/TableGeometry.h"
-#include "client/tableview/Pictures.h"
-#include "client/tableview/PngPicture.h"
 #include "client/widgets/CanvasLoader.h"
+#include "client/widgets/DrawAlphaImage.h"
+#include "client/widgets/ImageFile.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
 
@@ -69,14 +69,17 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
     canvas_->SetSingleList(1);
     canvas_->MarkAllDirty();
   } else {
-    ReleasePicture(canvas_);
-    ReleasePicture(screen_);
+    if (canvas_) canvas_->Release();
+    if (screen_) screen_->Release();
+    canvas_ = nullptr;
+    screen_ = nullptr;
   }
   LoadOptions(options_);
   view_.cursorObserver = [this](int kind) {
     if (cursorObserver) cursorObserver(kind);
   };
   view_.SetSoundSource([this]() -> ISoundPlayer* { return soundProvider_ ? soundProvider_() : nullptr; }, &options_);
+  view_.SetTextReference(dc);
   view_.Create(window, canvas_, startFrameTimer);
   view_.SetAimFollowsMouse(true);
   {
@@ -95,7 +98,8 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
   practiceButton_.rect.top = 520;
   resetButton_.rect = practiceButton_.rect;
   for (SceneButton* b : {&practiceButton_, &resetButton_}) {
-    const int32_t bw = b->strip ? b->strip->GetWidth() / 4 : 104, bh = b->strip ? b->strip->GetHeight() : 34;
+    const bool ok = b->strip.GetSurface() && b->strip.GetSurface()->IsValid();
+    const int32_t bw = ok ? b->strip.GetWidth() / 4 : 104, bh = ok ? b->strip.GetHeight() : 34;
     b->rect.right = b->rect.left + bw;
     b->rect.bottom = b->rect.top + bh;
   }
@@ -105,10 +109,14 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
 void SnookerScene::LoadPictures(const std::string& dir) {
   view_.LoadImages(dir);
   panel_.Load(dir);
+  seatBar_.Load(dir);
+  seatBar_.SetCanvas(canvas_);
   points_.Load(dir);
-  messageBar_ = LoadBmpPicture("image\\theme\\MessageBkgnd.bmp");
-  practiceButton_.strip = LoadPngPicture("image\\theme\\btn_Exercise.png");
-  resetButton_.strip = LoadPngPicture("image\\theme\\btn_reset.png");
+  programDir_ = dir;
+  SetWallpaper(options_.wallpaper);
+  messageBar_.LoadFile("image\\theme\\MessageBkgnd.bmp");
+  practiceButton_.strip.LoadPngFile("image\\theme\\btn_Exercise.png");
+  resetButton_.strip.LoadPngFile("image\\theme\\btn_reset.png");
   burstFrames_ = std::make_shared<AnimationFrames>();
   burstFrames_->LoadPng("movie\\enterhole\\", ".png", 15);
 }
@@ -119,13 +127,22 @@ void SnookerScene::Destroy() {
     KillTimer(window_, kChargeDelayTimer);
     KillTimer(window_, kChargeStepTimer);
   }
-  ReleasePicture(practiceButton_.strip);
-  ReleasePicture(resetButton_.strip);
-  ReleasePicture(messageBar_);
-  ReleasePicture(wallpaper_);
-  ReleasePicture(canvas_);
-  ReleasePicture(screen_);
+  if (canvas_) canvas_->Release();
+  if (screen_) screen_->Release();
+  canvas_ = nullptr;
+  screen_ = nullptr;
   window_ = nullptr;
+}
+
+void SnookerScene::SetWallpaper(int index) {
+  if (index < 0 || index >= GameOptions::kWallpaperCount) index = 0;
+  wallpaper_.Reset();
+  DecodedImage image;
+  // The files are numbered from 1: wallpaper n is "<n + 1>.jpg".
+  if (ReadImageFile(programDir_ + "\\image\\desk\\" + std::to_string(index + 1) + ".jpg", ImageFileFormat::Jpeg,
+                    &image))
+    wallpaper_.LoadFromDecodedImage(image);
+  if (canvas_) canvas_->AddDirty(&kTableArea);
 }
 
 void SnookerScene::SetSoundPlayer(std::function<ISoundPlayer*()> provider) { soundProvider_ = std::move(provider); }
@@ -146,17 +163,19 @@ void SnookerScene::PaintDirty() {
   const DirtyRectList* list = canvas_->GetDirtyList();
   if (!list || (list->count == 0 && !list->allDirty)) return;
   if (canvas_->IntersectsDirty(&kTableArea)) {
-    if (wallpaper_) canvas_->Blit(kTableArea.left, kTableArea.top, wallpaper_, BLIT_COPY);
+    if (ISurface* w = wallpaper_.GetSurface(); w && w->IsValid())
+      canvas_->Blit(kTableArea.left, kTableArea.top, w, BLIT_COPY);
     else DrawPlainTable(canvas_);
   }
   if (canvas_->IntersectsDirty(&kMessageBar)) {
-    if (messageBar_) canvas_->Blit(kMessageBar.left, kMessageBar.top, messageBar_, BLIT_COPY);
+    if (ISurface* m = messageBar_.GetSurface(); m && m->IsValid())
+      canvas_->Blit(kMessageBar.left, kMessageBar.top, m, BLIT_COPY);
     else canvas_->Fill(Rgb(40, 30, 22), &kMessageBar);
   }
   const RECT panelRect{ShotPanel::kLeft, ShotPanel::kTop, ShotPanel::kRight, ShotPanel::kBottom};
   if (canvas_->IntersectsDirty(&panelRect)) canvas_->Fill(Rgb(40, 30, 22), &panelRect);
-  const RECT top{0, 0, 800, 75};
-  if (canvas_->IntersectsDirty(&top)) canvas_->Fill(Rgb(30, 22, 16), &top);
+  if (canvas_->IntersectsDirty(&SeatBar::kRect)) canvas_->Fill(Rgb(30, 22, 16), &SeatBar::kRect);
+  seatBar_.Paint(canvas_);
   view_.Paint(canvas_);
   panel_.Paint(canvas_);
   points_.Paint(canvas_);
@@ -168,11 +187,11 @@ void SnookerScene::PaintDirty() {
 }
 
 void SnookerScene::PaintButton(SceneButton& b) {
-  if (!b.visible || !b.strip || !canvas_->IntersectsDirty(&b.rect)) return;
-  const int32_t fw = b.strip->GetWidth() / 4;
+  IAlphaSurface* strip = b.strip.GetSurface();
+  if (!b.visible || !strip || !strip->IsValid()) return;
+  const int32_t fw = strip->GetWidth() / 4;
   const int frame = b.pressed ? 2 : b.hover ? 1 : 0;
-  canvas_->BlitAlphaRect(b.rect.left, b.rect.top, fw, b.strip->GetHeight(), b.strip, fw * frame, 0,
-                         ALPHA_PREMULTIPLIED_ALT);
+  DrawAlphaImageRect(canvas_, b.rect.left, b.rect.top, fw, strip->GetHeight(), strip, fw * frame, 0, 4);
 }
 
 void SnookerScene::InvalidateButton(const SceneButton& b) {
@@ -212,11 +231,18 @@ bool SnookerScene::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lP
     case WM_BALLS_STOPPED: OnBallsStopped(); return true;
     case WM_BALL_POTTED: OnBallPotted(wParam, lParam); return true;
     case WM_SIMULATION_STEP: view_.Simulation().OnStepMessage(); return true;
+    case WM_SET_WALLPAPER:
+      if (lParam >= 0 && lParam < GameOptions::kWallpaperCount) {
+        options_.wallpaper = int32_t(lParam);
+        SetWallpaper(int(lParam));
+      }
+      return true;
     default: return false;
   }
 }
 
 void SnookerScene::OnMouseMove(int x, int y) {
+  seatBar_.OnMouseMove(x, y);
   for (SceneButton* b : {&practiceButton_, &resetButton_}) {
     const bool over = b->Contains(x, y);
     if (over != b->hover) {
@@ -234,6 +260,7 @@ void SnookerScene::OnMouseMove(int x, int y) {
 }
 
 void SnookerScene::OnButtonDown(int x, int y) {
+  if (seatBar_.OnButtonDown(x, y)) return;
   for (SceneButton* b : {&practiceButton_, &resetButton_}) {
     if (b->Contains(x, y)) {
       b->pressed = true;
@@ -261,6 +288,7 @@ void SnookerScene::OnButtonDown(int x, int y) {
 }
 
 void SnookerScene::OnButtonUp(int x, int y) {
+  if (seatBar_.OnButtonUp(x, y)) return;
   for (SceneButton* b : {&practiceButton_, &resetButton_}) {
     if (!b->pressed) continue;
     b->pressed = false;

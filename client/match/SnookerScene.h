@@ -13,10 +13,13 @@
 #include <string>
 
 #include "client/match/GameOptions.h"
+#include "client/match/SeatBar.h"
 #include "client/tableview/FrameAnimation.h"
 #include "client/tableview/NumberLabel.h"
 #include "client/tableview/ShotPanel.h"
 #include "client/tableview/TableView.h"
+#include "client/widgets/XAlphaBitmap.h"
+#include "client/widgets/XBitmap.h"
 #include "interfaces/DeviceContext.h"
 #include "interfaces/ICanvas.h"
 #include "interfaces/ISoundPlayer.h"
@@ -26,7 +29,7 @@
 // A picture button with four frames side by side (normal, hover, pressed,
 // disabled) that reports a click when pressed and released on it.
 struct SceneButton {
-  IAlphaSurface* strip = nullptr;
+  XAlphaBitmap strip;
   RECT rect{0, 0, 0, 0};
   bool visible = false;
   bool hover = false;
@@ -65,6 +68,9 @@ class SnookerScene {
   void PaintDirty();
 
   void StartPractice();
+  // Wallpaper 0..11 of the options ("image\desk\<n>.jpg"); the table is
+  // drawn from its geometry when the picture is missing.
+  void SetWallpaper(int index);
   void ResetScene();  // the table cleared, practice off, buttons as at start
   void ShowPracticeButton(bool show);
 
@@ -76,6 +82,7 @@ class SnookerScene {
 
   TableView& View() { return view_; }
   ShotPanel& Panel() { return panel_; }
+  SeatBar& Bar() { return seatBar_; }
   NumberLabel& Points() { return points_; }
   GameOptions& Options() { return options_; }
   ICanvas* Canvas() { return canvas_; }
@@ -110,17 +117,19 @@ class SnookerScene {
   HDC dc_ = nullptr;
   ISurface* screen_ = nullptr;
   ICanvas* canvas_ = nullptr;
-  ISurface* wallpaper_ = nullptr;
-  ISurface* messageBar_ = nullptr;
+  XBitmap wallpaper_;
+  XBitmap messageBar_;
   GameOptions options_;
   TableView view_;
   ShotPanel panel_;
+  SeatBar seatBar_;
   NumberLabel points_;
   SceneButton practiceButton_;
   SceneButton resetButton_;
   std::shared_ptr<AnimationFrames> burstFrames_;
   std::array<FrameAnimation, 6> bursts_;
   std::function<ISoundPlayer*()> soundProvider_;
+  std::string programDir_;
 
   bool practice_ = false;
   int phase_ = 0;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "client/net/IHostWindow.h"
 #include "client/panels/ClientSounds.h"
 #include "platform/Files.h"
 #include "platform/OsWindow.h"
@@ -20,6 +21,13 @@ void PlayWindow::OnCreate() {
   scene.cursorObserver = [this](int kind) { SetCursorMode(kind); };
   scene.captureMouse = [this](bool capture) {
     if (os_) os_->SetCapture(capture);
+  };
+  scene.Bar().onClick = [this](SeatBar::Button button) {
+    if (button == SeatBar::BUTTON_EXIT) {
+      if (IHostWindow* host = HostWindow()) host->RequestExit();
+    } else if (button == SeatBar::BUTTON_MINIMIZE) {
+      if (os_) os_->Minimize();
+    }
   };
   const std::string dir = ProgramDirectoryGbk();
   if (os_) {

@@ -1,15 +1,13 @@
 #include "client/tableview/FrameAnimation.h"
 
-#include "client/tableview/PngPicture.h"
+#include "client/widgets/DrawAlphaImage.h"
 #include "platform/Clock.h"
 
-AnimationFrames::~AnimationFrames() {
-  for (IAlphaSurface* f : frames)
-    if (f) f->Release();
-}
-
 void AnimationFrames::LoadPng(const std::string& prefix, const std::string& suffix, int count) {
-  for (int i = 1; i <= count; ++i) frames.push_back(LoadPngPicture(prefix + std::to_string(i) + suffix));
+  for (int i = 1; i <= count; ++i) {
+    frames.push_back(std::make_unique<XAlphaBitmap>());
+    frames.back()->LoadPngFile(prefix + std::to_string(i) + suffix);
+  }
 }
 
 void FrameAnimation::SetFrames(std::shared_ptr<AnimationFrames> frames, int32_t msPerFrame) {
@@ -73,9 +71,8 @@ void FrameAnimation::OnTick(uint32_t t) {
 
 void FrameAnimation::Paint(ICanvas* canvas) {
   if (!visible_ || !canvas || !frames_ || frame_ < 0 || frame_ >= frameCount_) return;
-  IAlphaSurface* image = frames_->frames[size_t(frame_)];
-  if (!image || !canvas->IntersectsDirty(&rect_)) return;
+  IAlphaSurface* image = frames_->frames[size_t(frame_)]->GetSurface();
+  if (!image || !image->IsValid()) return;
   const int32_t w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
-  canvas->BlitAlpha(rect_.left + (w - image->GetWidth()) / 2, rect_.top + (h - image->GetHeight()) / 2, image,
-                    ALPHA_PREMULTIPLIED_ALT);
+  DrawAlphaImage(canvas, rect_.left + (w - image->GetWidth()) / 2, rect_.top + (h - image->GetHeight()) / 2, image, 4);
 }

@@ -8,15 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "client/widgets/XAlphaBitmap.h"
 #include "interfaces/ICanvas.h"
 
 // Frames shared by every instance of one animation.
 struct AnimationFrames {
-  std::vector<IAlphaSurface*> frames;
-  AnimationFrames() = default;
-  ~AnimationFrames();
-  AnimationFrames(const AnimationFrames&) = delete;
-  AnimationFrames& operator=(const AnimationFrames&) = delete;
+  std::vector<std::unique_ptr<XAlphaBitmap>> frames;
   // Loads pattern with 1..count put in for %d (PNG files); missing ones stay null.
   void LoadPng(const std::string& prefix, const std::string& suffix, int count);
 };

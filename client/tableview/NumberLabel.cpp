@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
-#include "client/tableview/Pictures.h"
-#include "client/tableview/PngPicture.h"
-
-NumberLabel::~NumberLabel() {
-  ReleasePicture(background_);
-  ReleasePicture(strip_);
-}
+#include "client/widgets/DrawAlphaImage.h"
 
 void NumberLabel::Load(const std::string& programDir) {
-  ReleasePicture(background_);
-  ReleasePicture(strip_);
-  strip_ = LoadPngPicture(programDir + "\\image\\Theme\\Number_qiu.png");
-  background_ = LoadBmpPicture(programDir + "\\image\\Theme\\fen.bmp");
+  strip_.LoadPngFile(programDir + "\\image\\Theme\\Number_qiu.png");
+  background_.LoadFile(programDir + "\\image\\Theme\\fen.bmp");
 }
 
 void NumberLabel::SetVisible(bool visible) {
@@ -35,13 +27,14 @@ void NumberLabel::SetNumber(int32_t v) {
 
 void NumberLabel::Paint(ICanvas* canvas) {
   if (!visible_ || !canvas || !canvas->IntersectsDirty(&rect_)) return;
-  if (background_) canvas->Blit(rect_.left, rect_.top, background_, BLIT_COPY);
-  if (!strip_ || digits_.empty()) return;
-  const int32_t w = strip_->GetWidth() / 10, h = strip_->GetHeight();
+  if (ISurface* bg = background_.GetSurface(); bg && bg->IsValid()) canvas->Blit(rect_.left, rect_.top, bg, BLIT_COPY);
+  IAlphaSurface* strip = strip_.GetSurface();
+  if (!strip || !strip->IsValid() || digits_.empty()) return;
+  const int32_t w = strip->GetWidth() / 10, h = strip->GetHeight();
   if (w <= 0) return;
   int32_t x = rect_.left + 96;
   for (int d : digits_) {
-    canvas->BlitAlphaRect(x, rect_.top + 13, w, h, strip_, w * d, 0, ALPHA_PREMULTIPLIED_ALT);
+    DrawAlphaImageRect(canvas, x, rect_.top + 13, w, h, strip, w * d, 0, 4);
     x += w;
   }
 }

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "client/widgets/XAlphaBitmap.h"
+#include "client/widgets/XBitmap.h"
 #include "interfaces/ICanvas.h"
 
 class NumberLabel {
  public:
   NumberLabel() = default;
-  ~NumberLabel();
   NumberLabel(const NumberLabel&) = delete;
   NumberLabel& operator=(const NumberLabel&) = delete;
 
@@ -27,8 +28,8 @@ class NumberLabel {
   void Invalidate() {
     if (canvas_) canvas_->AddDirty(&rect_);
   }
-  ISurface* background_ = nullptr;
-  IAlphaSurface* strip_ = nullptr;
+  XBitmap background_;
+  XAlphaBitmap strip_;
   ICanvas* canvas_ = nullptr;
   RECT rect_{0, 0, 0, 0};
   bool visible_ = false;

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "client/widgets/XAlphaBitmap.h"
+#include "client/widgets/XBitmap.h"
 #include "interfaces/ICanvas.h"
 
 class ShotPanel {
  public:
   ShotPanel() = default;
-  ~ShotPanel();
   ShotPanel(const ShotPanel&) = delete;
   ShotPanel& operator=(const ShotPanel&) = delete;
 
@@ -62,14 +63,12 @@ class ShotPanel {
  private:
   void DragTo(int32_t x, int32_t y);
 
-  ISurface* background_ = nullptr;
-  ISurface* barBackground_ = nullptr;
-  ISurface* bar_ = nullptr;
-  IAlphaSurface* digits_ = nullptr;
-  ISurface* angleBackground_ = nullptr;
-  ISurface* ball_ = nullptr;
-  IAlphaSurface* marker_ = nullptr;
-  ISurface* angleLine_ = nullptr;
+  void RemakeAngleLine();
+
+  XBitmap background_, resetButton_, barBackground_, bar_, angleBackground_, ball_;
+  XAlphaBitmap digits_, marker_;
+  XBitmap angleLine_;      // as loaded
+  XBitmap keptLine_;       // turned to the elevation
 
   int32_t markerX_ = kCentreX, markerY_ = kCentreY;
   int32_t power_ = 80;
