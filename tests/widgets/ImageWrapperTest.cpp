@@ -155,6 +155,8 @@ TEST(XBitmap, RotateByZeroKeepsThePictureAndClearsBlack) {
 
   XBitmap empty;
   EXPECT_EQ(empty.Rotate(1.0), E_FAIL);
+  EXPECT_EQ(bitmap.Rotate(std::nan("")), E_FAIL);
+  EXPECT_EQ(bitmap.GetWidth(), 9);
 }
 
 TEST(XBitmap, RotateByAQuarterTurn) {
