@@ -169,8 +169,9 @@ TEST(AssetPackTest, SoundFilesArePresentWhenTheSoundPackIsBuilt) {
   GTEST_SKIP() << "the sound pack is not part of this build";
 #else
   const fs::path dir = BinDir();
-  for (const AssetFile& f : ExpandAssetManifest())
+  for (const AssetFile& f : ExpandAssetManifest()) {
     if (!IsPictureKind(f.kind)) EXPECT_TRUE(fs::is_regular_file(Find(dir, f.path))) << f.path;
+  }
   for (const AssetRecord& folder : AssetFolders()) {
     std::string path = folder.path;
     path.resize(path.size() - 4);  // the "\*.*" of the listing
