@@ -6,6 +6,7 @@
 
 #include "canvas/BmpFile.h"
 #include "canvas/Drawing.h"
+#include "canvas/GlyphText.h"
 #include "interfaces/IAlphaSurface.h"
 
 // Sets a descriptor's origin for the length of one call.
@@ -47,9 +48,21 @@ class SurfaceCommon : public Interface {
     return 1;
   }
 
-  // Glyph text comes with the glyph font; until then neither draws.
-  BOOL DrawDebugText(int32_t, int32_t, const char*, uint16_t) override { return 0; }
-  BOOL DrawText(IGlyphFont*, int32_t, int32_t, const char*, uint16_t, int32_t) override { return 0; }
+  // Diagnostics in the built-in font; the surface's param keeps the colour
+  // afterwards. Always 0: callers do not use the result.
+  BOOL DrawDebugText(int32_t x, int32_t y, const char* text, uint16_t colour) override {
+    if (!draw::HasPixels(desc_) || text == nullptr) return 0;
+    desc_->param = colour;
+    draw::DrawDebugText(*desc_, x, y, text);
+    return 0;
+  }
+
+  // Glyph-font text with the line's top-left corner at (x, y).
+  BOOL DrawText(IGlyphFont* font, int32_t x, int32_t y, const char* text, uint16_t colour, int32_t mode) override {
+    if (!draw::HasPixels(desc_) || !draw::HasGlyphRoutine(mode) || font == nullptr || text == nullptr) return 0;
+    draw::DrawGlyphText(*desc_, *font, x, y, text, colour, mode);
+    return 1;
+  }
 
   BOOL Blit(int32_t x, int32_t y, ISurface* source, int32_t mode) override {
     SurfaceDesc* s = source ? source->GetDesc() : nullptr;

@@ -17,8 +17,9 @@ struct Glyph {
 };
 
 struct IGlyphFont {
-  // Prepares for a font (a platform font handle, may be null); capacity is the
-  // number of glyphs cached before the least recently used ones are evicted.
+  // Prepares for a font: font points to a FontDesc (interfaces/FontDesc.h) or
+  // is null for the default font; capacity is the number of glyphs cached
+  // before the least recently used ones are evicted.
   virtual BOOL Open(void* font, BOOL antialiased, int32_t capacity) = 0;
   virtual Glyph* GetGlyph(uint32_t code) = 0;
   virtual int32_t GetLineHeight() = 0;

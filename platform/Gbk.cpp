@@ -63,6 +63,8 @@ std::string GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "GBK", gbk
 
 std::string Utf8ToGbk(std::string_view utf8) { return Convert("GBK", "UTF-8", utf8, "?", false); }
 
+std::string Utf8ToGbkDropping(std::string_view utf8) { return Convert("GBK", "UTF-8", utf8, "", false); }
+
 const char* GbkText(const char* utf8) {
   static std::mutex mutex;
   static std::map<std::string, std::unique_ptr<std::string>, std::less<>> cache;
@@ -103,7 +105,10 @@ std::vector<std::string> SplitText(std::string_view text, char separator) {
   skipSeparators();
   while (i < text.size()) {
     size_t start = i;
-    while (i < text.size() && text[i] != separator) i += GbkIsLeadByte(uint8_t(text[i])) && i + 1 < text.size() ? 2 : 1;
+    while (i < text.size() && text[i] != separator) {
+      const bool pair = GbkIsLeadByte(uint8_t(text[i])) && i + 1 < text.size() && GbkIsTrailByte(uint8_t(text[i + 1]));
+      i += pair ? 2 : 1;
+    }
     fields.emplace_back(text.substr(start, i - start));
     if (i < text.size() && separator == '`' && i + 1 < text.size() && text[i + 1] == '`') fields.emplace_back();
     skipSeparators();

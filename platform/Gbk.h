@@ -12,11 +12,18 @@
 
 constexpr bool GbkIsLeadByte(uint8_t byte) { return byte >= 0x81; }
 inline bool GbkIsLeadByte(char byte) { return GbkIsLeadByte(uint8_t(byte)); }
+// The second byte of a two-byte character: 0x40..0xFE without 0x7F. Control
+// bytes and the space never are, so a lone lead byte cannot swallow them.
+constexpr bool GbkIsTrailByte(uint8_t byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 // Conversions through iconv. A byte sequence that is not GBK becomes U+FFFD;
 // a character GBK cannot hold becomes '?'. Conversion stops at the first zero.
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
+// As Utf8ToGbk, but characters GBK cannot hold (and bytes that are not
+// UTF-8) are left out: for text the user typed or pasted, where a '?' would
+// be a character they never entered.
+std::string Utf8ToGbkDropping(std::string_view utf8);
 
 // The GBK form of a fixed UTF-8 text, converted once and kept for the life of
 // the process (the pointer stays valid). Thread-safe.

@@ -8,6 +8,9 @@
 
 #include "platform/FilePath.h"
 #include "platform/Gbk.h"
+#include "platform/InputFocus.h"
+#include "platform/TextInput.h"
+#include "platform/WindowDc.h"
 #include "platform/PngWriter.h"
 
 namespace {
@@ -84,7 +87,11 @@ SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* area, void* self) {
 OsWindow::OsWindow(MessageQueue& queue, int width, int height)
     : queue_(queue), width_(width), height_(height), buffer_(width, height) {}
 
-OsWindow::~OsWindow() { Close(); }
+OsWindow::~OsWindow() {
+  // The back buffer goes with this object.
+  if (inputTarget_) SetWindowDc(inputTarget_, nullptr);
+  Close();
+}
 
 bool OsWindow::Open(const char* titleGbk) {
   if (window_) return true;
@@ -174,6 +181,12 @@ void OsWindow::CenterOnScreen() {
   if (window_) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+void OsWindow::SetInputTarget(Window* window) {
+  if (inputTarget_ && inputTarget_ != window) SetWindowDc(inputTarget_, nullptr);
+  inputTarget_ = window;
+  if (window) SetWindowDc(window, buffer_.Dc());
+}
+
 void OsWindow::SetDragTest(std::function<bool(int x, int y)> test) {
   dragTest_ = std::move(test);
   if (window_)
@@ -248,6 +261,7 @@ void OsWindow::Translate(const SDL_Event& e, std::vector<Message>& out) {
           needFullPresent_ = true;
           break;
         case SDL_WINDOWEVENT_LEAVE:
+          NoteCursorLeft();
           if (trackLeave_) {
             trackLeave_ = false;
             Emit(out, input, WM_MOUSELEAVE, 0, 0);
@@ -266,6 +280,7 @@ void OsWindow::Translate(const SDL_Event& e, std::vector<Message>& out) {
     case SDL_MOUSEMOTION:
       mouseX_ = e.motion.x;
       mouseY_ = e.motion.y;
+      NoteCursorPos(mouseX_, mouseY_);
       Emit(out, input, WM_MOUSEMOVE, MouseFlags(), MakePointParam(mouseX_, mouseY_));
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -273,6 +288,7 @@ void OsWindow::Translate(const SDL_Event& e, std::vector<Message>& out) {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       mouseX_ = e.button.x;
       mouseY_ = e.button.y;
+      NoteCursorPos(mouseX_, mouseY_);
       uint32_t base;
       if (e.button.button == SDL_BUTTON_LEFT) base = WM_LBUTTONDOWN;
       else if (e.button.button == SDL_BUTTON_RIGHT) base = WM_RBUTTONDOWN;
@@ -309,10 +325,17 @@ void OsWindow::Translate(const SDL_Event& e, std::vector<Message>& out) {
     case SDL_TEXTINPUT: {
       // The program works in GBK: a two-byte character arrives as two WM_CHAR
       // messages, lead byte first, as an ANSI window receives it.
-      std::string gbk = Utf8ToGbk(e.text.text);
+      // Characters GBK cannot hold are left out rather than typed as '?'.
+      ClearComposition();
+      std::string gbk = Utf8ToGbkDropping(e.text.text);
       for (char c : gbk) Emit(out, input, WM_CHAR, uintptr_t(uint8_t(c)), 1);
       break;
     }
+    case SDL_TEXTEDITING:
+      // The input method's composition changed; the focused edit box shows it.
+      SetCompositionUtf8(e.edit.text, e.edit.start);
+      Emit(out, input, WM_IME_COMPOSITION, 0, 0);
+      break;
     case SDL_DROPFILE:
       if (e.drop.file) {
         dropped_.push_back(NativeToGbk(e.drop.file));

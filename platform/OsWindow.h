@@ -51,7 +51,8 @@ class OsWindow : public EventSource {
 
   // Mouse, key, focus and paint messages go to the input target; WM_CLOSE to
   // the close target (the input target when none is set).
-  void SetInputTarget(Window* window) { inputTarget_ = window; }
+  // The input target also draws to the back buffer (GetDC gives it).
+  void SetInputTarget(Window* window);
   void SetCloseTarget(Window* window) { closeTarget_ = window; }
   // Runs on every key message (WM_KEYDOWN, WM_KEYUP, WM_CHAR) before it is
   // queued; returning true swallows it. This is where the shell's keyboard

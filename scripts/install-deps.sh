@@ -7,11 +7,13 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev
-  libfreetype-dev libfontconfig-dev fonts-arphic-uming
+  libfreetype-dev libfontconfig-dev fonts-arphic-uming fonts-wqy-zenhei fonts-dejavu-core
   libpng-dev zlib1g-dev libjpeg62-turbo-dev libgif-dev
   libmad0-dev libogg-dev libvorbis-dev libmp3lame-dev
   libfluidsynth-dev timgm6mb-soundfont
   libpixman-1-dev
+  libcairo2-dev libpango1.0-dev
+  libasio-dev
 )
 
 if [ "$(id -u)" -ne 0 ]; then

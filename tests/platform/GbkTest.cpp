@@ -108,4 +108,12 @@ TEST(SplitText, SecondByteOfACharacterIsNotASeparator) {
   EXPECT_EQ(SplitText(name + "`7", '`'), (std::vector<std::string>{name, "7"}));
 }
 
+TEST(SplitText, ALoneLeadByteNeverSwallowsASeparator) {
+  // A name cut after its first byte leaves a lead byte just before the space.
+  EXPECT_EQ(SplitText("a\xCB 7 8", ' '), (std::vector<std::string>{"a\xCB", "7", "8"}));
+  EXPECT_EQ(SplitText("\xCB\t`x", '`'), (std::vector<std::string>{"\xCB\t", "x"}));
+  // A real pair whose second byte is the separator's value still holds together.
+  EXPECT_EQ(SplitText("\xCB\x60`x", '`'), (std::vector<std::string>{"\xCB\x60", "x"}));
+}
+
 }  // namespace

@@ -1,0 +1,518 @@
+#include "client/tableview/TableView.h"
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "client/match/GameOptions.h"
+#include "client/table/Rounding.h"
+#include "client/widgets/DrawAlphaImage.h"
+#include "interfaces/ISoundPlayer.h"
+#include "platform/Files.h"
+#include "platform/Gbk.h"
+#include "platform/Window.h"
+#include "platform/WindowMessages.h"
+
+namespace {
+// Shared by every table view, as the marker's pace is one frame every 81 ticks.
+int gFrameCounter = 0;
+
+int32_t HalfUp(double v) { return int32_t(std::floor(v + 0.5)); }
+int32_t HalfAway(double v) { return int32_t(std::lround(v)); }
+
+int Outcode(const TablePoint& p) {
+  int code = 0;
+  if (p.x < 0) code |= 1;
+  else if (p.x > table::kTableWidth) code |= 2;
+  if (p.y < 0) code |= 4;
+  else if (p.y > table::kTableHeight) code |= 8;
+  return code;
+}
+}  // namespace
+
+bool ClipToTable(TablePoint& a, TablePoint& b) {
+  double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+  int ca = Outcode(a), cb = Outcode(b);
+  const double right = table::kTableWidth, bottom = table::kTableHeight;
+  for (int guard = 0; guard < 8; ++guard) {
+    if ((ca | cb) == 0) {
+      a = {int32_t(std::lround(ax)), int32_t(std::lround(ay))};
+      b = {int32_t(std::lround(bx)), int32_t(std::lround(by))};
+      return true;
+    }
+    if (ca & cb) return false;
+    const int out = ca ? ca : cb;
+    double x = 0, y = 0;
+    if (out & 8) {
+      x = ax + (bx - ax) * (bottom - ay) / (by - ay);
+      y = bottom;
+    } else if (out & 4) {
+      x = ax + (bx - ax) * (0 - ay) / (by - ay);
+      y = 0;
+    } else if (out & 2) {
+      y = ay + (by - ay) * (right - ax) / (bx - ax);
+      x = right;
+    } else {
+      y = ay + (by - ay) * (0 - ax) / (bx - ax);
+      x = 0;
+    }
+    const TablePoint q{int32_t(std::lround(x)), int32_t(std::lround(y))};
+    if (out == ca) {
+      ax = x, ay = y;
+      ca = Outcode(q);
+    } else {
+      bx = x, by = y;
+      cb = Outcode(q);
+    }
+  }
+  return false;
+}
+
+TableView::TableView(ProcessMutex& tableMutex, Clock& clock)
+    : mutex_(tableMutex), clock_(clock), simulation_(table_, tableMutex, clock), frameTimer_(clock) {}
+
+TableView::~TableView() { Destroy(); }
+
+void TableView::Create(HWND window, ICanvas* canvas, bool startFrameTimer) {
+  window_ = window;
+  canvas_ = canvas;
+  {
+    std::lock_guard lock(mutex_);
+    table_.Rack();
+    table_.notifyWindow = window;
+  }
+  simulation_.SetStoppedWindow(window);
+  if (startFrameTimer && window) {
+    frameTimer_.Start(kFrameMs, [window] { PostMessage(window, WM_TIMER, FRAME_TIMER_ID, 0); });
+  }
+}
+
+void TableView::Destroy() {
+  simulation_.Stop();
+  frameTimer_.Kill();
+  std::lock_guard lock(mutex_);
+  table_.notifyWindow = nullptr;
+}
+
+void TableView::LoadImages(const std::string& programDir) {
+  images_.Load(programDir);
+  for (int i = 0; i < CueStick::kStyles; ++i) {
+    cue_.SetStyleImage(i, LoadRgbaPng(programDir + "\\image\\theme\\cue" + std::to_string(i + 1) + ".png"));
+  }
+}
+
+void TableView::SetSoundSource(ImpactSounds::PlayerProvider provider, const GameOptions* options) {
+  soundProvider_ = provider;
+  options_ = options;
+  simulation_.SetSoundSource(std::move(provider), options);
+}
+
+TablePoint TableView::CueBallRounded() {
+  std::lock_guard lock(mutex_);
+  return table_.GetCueBallPos();
+}
+
+// Drawing --------------------------------------------------------------------
+
+void TableView::Paint(ICanvas* canvas) {
+  if (!visible_ || !canvas) return;
+  const int32_t ox = kRect.left + kOriginX, oy = kRect.top + (kOriginY - 75);
+  const RECT area = kRect;
+  if (canvas->IntersectsDirty(&area)) {
+    {
+      std::lock_guard lock(mutex_);
+      const int tb = table_.targetBall;
+      if (tb < table_.ballCount && table_.balls[tb].onTable) {
+        DrawAlphaImage(canvas, HalfUp(table_.balls[tb].x) + ox - 25, HalfUp(table_.balls[tb].y) + oy - 24,
+                       images_.marker[table_.targetFrame % 3].GetSurface(), 4);
+      }
+      if (options_ && options_->ballHaloOn) {
+        for (int i = 0; i < table_.ballCount; ++i) {
+          const Ball& b = table_.balls[i];
+          if (!b.onTable) continue;
+          DrawAlphaImageRect(canvas, HalfUp(b.x) + ox - 16, HalfUp(b.y) + oy - 16, 32, 32, images_.halo.GetSurface(),
+                             0, 0, 4);
+        }
+      }
+      for (int i = table::kBallCount - 1; i >= 0; --i) {
+        const Ball& b = table_.balls[i];
+        if (!b.onTable) continue;
+        IAlphaSurface* picture = images_.balls[size_t(i < 7 ? i : 7)].GetSurface();
+        if (picture && picture->IsValid())
+          canvas->BlitAlpha(HalfUp(b.x) + ox - 10, HalfUp(b.y) + oy - 10, picture, ALPHA_PREMULTIPLIED_ALT);
+      }
+    }
+    if (tooltip_.shown) {
+      // A dark translucent plate with the ball's name on it.
+      const RECT plate{tooltip_.x + kRect.left, tooltip_.y + kRect.top, tooltip_.x + kRect.left + BallTooltip::kWidth,
+                       tooltip_.y + kRect.top + BallTooltip::kHeight};
+      canvas->FillRect(&plate, 0x0000, FILL_ALPHA, 160);
+      if (tooltipText_.IsValid()) canvas->Blit(plate.left + 2, plate.top, tooltipText_.GetSurface(), BLIT_KEYED);
+    }
+  }
+  if (aiming_) {
+    const RECT cueRect = cue_.GetRect(ox, oy);
+    if (canvas->IntersectsDirty(&cueRect)) cue_.Draw(canvas, ox, oy);
+    const RECT lineRect = cue_.GetLineRect(ox, oy);
+    if (canvas->IntersectsDirty(&lineRect)) cue_.DrawLine(canvas, ox, oy);
+  }
+}
+
+void TableView::OnFrame() {
+  if (aiming_) cue_.Update(canvas_, kOriginX, kOriginY);
+  AdvanceAnimations();
+  std::lock_guard lock(mutex_);
+  InvalidateMovedBalls();
+}
+
+void TableView::InvalidateMovedBalls() {
+  const int32_t ox = kRect.left + kOriginX, oy = kRect.top + (kOriginY - 75);
+  ++gFrameCounter;
+  for (int i = 0; i < table::kBallCount; ++i) {
+    Ball& b = table_.balls[i];
+    if (b.needsRedraw) {
+      if (canvas_) {
+        canvas_->AddDirtyXYWH(HalfAway(b.drawnX) + ox - 12, HalfAway(b.drawnY) + oy - 12, 28, 28);
+        if (b.onTable) canvas_->AddDirtyXYWH(HalfAway(b.x) + ox - 12, HalfAway(b.y) + oy - 12, 28, 28);
+      }
+      b.needsRedraw = false;
+      b.drawnX = float(b.x);
+      b.drawnY = float(b.y);
+    }
+    if (gFrameCounter > 80 && i == table_.targetBall) {
+      gFrameCounter = 0;
+      if (canvas_) canvas_->AddDirtyXYWH(HalfAway(b.drawnX) + ox - 25, HalfAway(b.drawnY) + oy - 24, 50, 48);
+      table_.targetFrame = uint8_t((table_.targetFrame + 1) % 3);
+    }
+  }
+}
+
+void TableView::AddMarkerRect(int ball) {
+  if (!canvas_ || ball < 0 || ball >= table::kBallCount) return;
+  const Ball& b = table_.balls[ball];
+  canvas_->AddDirtyXYWH(HalfAway(b.drawnX) + 3, HalfAway(b.drawnY) + 81, 50, 48);
+}
+
+void TableView::SetTargetMarker(int ball) {
+  std::lock_guard lock(mutex_);
+  AddMarkerRect(table_.targetBall);
+  if (ball >= 1 && ball <= 6) {
+    table_.targetBall = uint8_t(ball);
+    AddMarkerRect(ball);
+  } else {
+    table_.targetBall = 255;
+  }
+}
+
+void TableView::Reset() {
+  if (aiming_ && canvas_) canvas_->AddDirtyXYWH(kRect.left, kRect.top, kRect.right - kRect.left, kRect.bottom - kRect.top);
+  aiming_ = placingCueBall_ = stroking_ = false;
+  pullAdjust_ = false;
+  aimGlide_.active = cueBallGlide_.active = false;
+  std::lock_guard lock(mutex_);
+  table_.ClearTable();
+}
+
+// Shot input -----------------------------------------------------------------
+
+void TableView::AimAtCursor() {
+  cue_.SetCueBall(CueBallRounded());
+  stroking_ = false;
+  TablePoint aim = WindowToTable(mouse_.x, mouse_.y);
+  if (!IsInPlayArea(mouse_)) {
+    TablePoint from = cue_.Ball(), to = aim;
+    if (ClipToTable(from, to)) aim = to;
+  }
+  cue_.SetAim(aim, false);
+}
+
+void TableView::StartAiming(bool showCursor) {
+  aiming_ = true;
+  placingCueBall_ = false;
+  cue_.SetLineVisible(true);
+  AimAtCursor();
+  cue_.SetPull(5);
+  if (showCursor) SetCursor(CURSOR_AIM);
+}
+
+void TableView::BeginCueBallPlacement() {
+  placingCueBall_ = true;
+  if (aiming_ && canvas_) {
+    const RECT r = cue_.GetRect(kOriginX, kOriginY);
+    canvas_->AddDirty(&r);
+    canvas_->AddDirtyXYWH(kRect.left, kRect.top, kRect.right - kRect.left, kRect.bottom - kRect.top);
+  }
+  aiming_ = false;
+  OnMouseMove(mouse_);
+}
+
+bool TableView::CanPlaceCueBall() const {
+  std::lock_guard lock(mutex_);
+  const TablePoint p = table_.GetCueBallPos();
+  if (p.x < 10 || p.x >= 734 || p.y < 10 || p.y >= 374) return false;
+  if (table_.IsSpotOccupied(p)) return false;
+  return freePlacement_ || BallTable::IsInD(p);
+}
+
+void TableView::MoveCueBall(TablePoint p) {
+  {
+    std::lock_guard lock(mutex_);
+    table_.SetCueBallPos(p);
+  }
+  if (aiming_ && !stroking_) cue_.SetCueBall(p);
+}
+
+bool TableView::IsInPlayArea(POINT w) {
+  return w.x >= kOriginX && w.x <= kOriginX + table::kTableWidth && w.y >= kOriginY &&
+         w.y <= kOriginY + table::kTableHeight;
+}
+
+TablePoint TableView::GetShotAim() const {
+  TablePoint aim = cue_.Aim();
+  TablePoint ball;
+  {
+    std::lock_guard lock(mutex_);
+    ball = table_.GetCueBallPos();
+  }
+  if (aim == ball) ++aim.x;
+  return aim;
+}
+
+void TableView::SetPowerTarget(int32_t power) {
+  if (stroking_) return;
+  const int32_t current = cue_.Pull();
+  if (current < power) {
+    pull_ = current;
+    pullTarget_ = power;
+    strokeTicks_ = 0;
+    pullAdjust_ = true;
+  } else {
+    pullAdjust_ = false;
+    pull_ = power;
+    cue_.SetPull(power);
+  }
+}
+
+void TableView::PlayShot(const ShotParams& shot) {
+  shot_ = shot;
+  SetTargetMarker(255);
+  aiming_ = true;
+  strokeTicks_ = 0;
+  stroking_ = true;
+  pullAdjust_ = false;
+  aimGlide_.active = false;
+  pull_ = cue_.Pull();
+  pullBack_ = pull_ < shot.power;
+  pullTarget_ = shot.power;
+  cue_.SetLineVisible(false);
+  // The line's pixels are gone on the next paint only if its box is repainted.
+  if (canvas_) {
+    const RECT line = cue_.GetLineRect(kOriginX, kOriginY);
+    canvas_->AddDirty(&line);
+  }
+  cue_.SetCueBall(CueBallRounded());
+  cue_.SetAim({shot.aimX, shot.aimY}, true);
+  SetCursor(CURSOR_NORMAL);
+}
+
+void TableView::Shoot() {
+  simulation_.Shoot(shot_);
+  ++shotsStruck_;
+  HideTooltip();
+  if (canvas_) {
+    const RECT r = cue_.GetRect(kOriginX, kOriginY);
+    canvas_->AddDirty(&r);
+  }
+  aiming_ = stroking_ = false;
+  if (options_ && options_->soundEffectsOn && soundProvider_) {
+    if (ISoundPlayer* player = soundProvider_()) {
+      PlayRequest request{};
+      const std::string name = ProgramDirectoryGbk() + "\\sound\\CueHitBall.wav";
+      std::strncpy(request.name, name.c_str(), sizeof request.name - 1);
+      request.volume = shot_.power;
+      player->PlayFileEx(&request, 0);
+    }
+  }
+}
+
+void TableView::AdvanceAnimations() {
+  if (stroking_) {
+    if (pullBack_) {
+      pull_ += 4;
+      if (pull_ >= pullTarget_) {
+        pull_ = pullTarget_;
+        pullBack_ = false;
+      }
+      cue_.SetPull(pull_);
+    } else {
+      ++strokeTicks_;
+      pull_ -= strokeTicks_;
+      if (pull_ <= 0) {
+        pull_ = 0;
+        cue_.SetPull(0);
+        Shoot();
+      } else {
+        cue_.SetPull(pull_);
+      }
+    }
+  } else if (pullAdjust_) {
+    pull_ += 4;
+    if (pull_ >= pullTarget_) {
+      pull_ = pullTarget_;
+      pullAdjust_ = false;
+    }
+    cue_.SetPull(pull_);
+  }
+  if (aimGlide_.active) {
+    bool done = false;
+    cue_.SetAim(aimGlide_.Advance(done), true);
+  }
+  if (cueBallGlide_.active) {
+    bool done = false;
+    MoveCueBall(cueBallGlide_.Advance(done));
+  }
+}
+
+void TableView::GlideAim(TablePoint p, bool animate) {
+  if (stroking_) return;
+  if (!animate) {
+    cue_.SetAim(p, true);
+    return;
+  }
+  const TablePoint start = cue_.Aim();
+  if (p == start) return;
+  const float dx = float(p.x - start.x), dy = float(p.y - start.y);
+  const float len = std::sqrt(dx * dx + dy * dy);
+  Glide g;
+  g.dirX = dx / len;
+  g.dirY = dy / len;
+  g.length = int32_t(len + 0.5f);
+  g.progress = 0;
+  g.start = start;
+  TablePoint a = start, b = p;
+  g.end = ClipToTable(a, b) ? b : p;
+  g.step = int32_t(len * 0.1f + 0.5f);
+  if (g.step <= 0) {
+    aimGlide_.active = false;
+    cue_.SetAim(p, true);
+    return;
+  }
+  g.active = true;
+  aimGlide_ = g;
+}
+
+void TableView::GlideCueBall(TablePoint p, bool animate) {
+  if (!animate) {
+    MoveCueBall(p);
+    return;
+  }
+  const TablePoint start = CueBallRounded();
+  if (p == start) return;
+  const float dx = float(p.x - start.x), dy = float(p.y - start.y);
+  const float len = std::sqrt(dx * dx + dy * dy);
+  Glide g;
+  g.length = int32_t(std::fabs(len) + 0.5f);
+  g.step = g.length / 20;
+  g.dirX = dx / len;
+  g.dirY = dy / len;
+  g.start = start;
+  g.end = p;
+  if (g.step == 0) {
+    cueBallGlide_.active = false;
+    MoveCueBall(p);
+    return;
+  }
+  g.active = true;
+  cueBallGlide_ = g;
+}
+
+void TableView::StopSimulation() {
+  cueBallGlide_.active = false;
+  aiming_ = placingCueBall_ = aimFollowsMouse_ = stroking_ = pullAdjust_ = false;
+  simulation_.Stop();
+  SetCursor(CURSOR_NORMAL);
+  if (canvas_) canvas_->AddDirtyXYWH(kRect.left, kRect.top, kRect.right - kRect.left, kRect.bottom - kRect.top);
+}
+
+// Mouse ----------------------------------------------------------------------
+
+void TableView::OnMouseMove(POINT w) {
+  mouse_ = w;
+  const TablePoint p = WindowToTable(w.x, w.y);
+  if (aimFollowsMouse_) {
+    if (aiming_ && !stroking_) {
+      SetCursor(CURSOR_AIM);
+      cue_.SetAim(p, true);
+    }
+    if (placingCueBall_) {
+      if (p.x >= 13 && p.x < 731 && p.y >= 13 && p.y < 371) {
+        bool free = false;
+        {
+          std::lock_guard lock(mutex_);
+          table_.SetCueBallPos(p);
+          free = !table_.IsSpotOccupied(p) && (freePlacement_ || BallTable::IsInD(p));
+        }
+        SetCursor(free ? CURSOR_HAND : CURSOR_FORBIDDEN);
+      } else {
+        SetCursor(CURSOR_NORMAL);
+      }
+    }
+  }
+  if (!placingCueBall_) UpdateTooltip(w);
+}
+
+void TableView::OnMouseLeave() {
+  if (aimFollowsMouse_) SetCursor(CURSOR_NORMAL);
+}
+
+void TableView::UpdateTooltip(POINT w) {
+  int ball = -1;
+  TablePoint pos;
+  {
+    std::lock_guard lock(mutex_);
+    ball = table_.BallAt(WindowToTable(w.x, w.y));
+    if (ball >= 0) table_.GetBallPos(ball, pos);
+  }
+  if (ball == hoveredBall_) return;
+  const auto dirtyPlate = [this] {
+    if (canvas_ && tooltip_.shown)
+      canvas_->AddDirtyXYWH(tooltip_.x + kRect.left, tooltip_.y + kRect.top, BallTooltip::kWidth, BallTooltip::kHeight);
+  };
+  hoveredBall_ = ball;
+  dirtyPlate();
+  if (ball < 0) {
+    tooltip_.shown = false;
+    tooltip_.ball = -1;
+    return;
+  }
+  // Ball position in view coordinates: table origin is view point (28, 30).
+  tooltip_.x = pos.x + kOriginX;
+  tooltip_.y = pos.y + (kOriginY - kRect.top) - 27;
+  tooltip_.ball = ball;
+  tooltip_.shown = true;
+  if (textReference_ && (tooltipText_.IsValid() || tooltipText_.Create(textReference_, 60, 30))) {
+    tooltipText_.FillColour(COLOUR_KEY);
+    static const std::shared_ptr<TextFont> font = TextFont::CreatePoint(90, GbkText("宋体"));
+    tooltipText_.dc.SelectFont(font);
+    tooltipText_.dc.SetTextColor(TextRgb(255, 255, 255));
+    tooltipText_.dc.SetBkMode(TEXT_TRANSPARENT);
+    RECT area{0, 0, 60, 22};
+    const std::string label = BallLabel(ball);
+    tooltipText_.dc.DrawText(label.c_str(), int32_t(label.size()), &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  dirtyPlate();
+}
+
+void TableView::HideTooltip() {
+  if (canvas_ && tooltip_.shown)
+    canvas_->AddDirtyXYWH(tooltip_.x + kRect.left, tooltip_.y + kRect.top, BallTooltip::kWidth, BallTooltip::kHeight);
+  tooltip_.shown = false;
+  tooltip_.ball = -1;
+  hoveredBall_ = -1;
+}
+
+std::string TableView::BallLabel(int ball) {
+  static const char* const kLabels[8] = {"主球", "黑色球7分", "粉球6分", "蓝色球5分", "棕色球4分", "绿色球3分", "黄色球2分", "红色球1分"};
+  if (ball < 0 || ball >= table::kBallCount) return {};
+  return GbkText(kLabels[ball < 7 ? ball : 7]);
+}

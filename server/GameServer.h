@@ -1,0 +1,71 @@
+#pragma once
+// The tables behind their sockets: one listening port per table, one TCP
+// connection per client, everything on the thread that runs the io_context,
+// so the tables need no locks. Each connection keeps a queue of outgoing
+// frames with at most one write in flight; a reader that falls 256 KiB
+// behind is closed rather than allowed to grow the queue.
+#include <asio.hpp>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "server/ServerConfig.h"
+#include "server/ServerLog.h"
+#include "server/Table.h"
+#include "server/TableLink.h"
+
+class GameServer final : public ITableLink {
+ public:
+  static constexpr size_t kMaxQueuedBytes = 256 * 1024;
+  static constexpr uint32_t kPollMs = 100;
+
+  GameServer(asio::io_context& io, const ServerConfig& config, Clock& clock, ServerLog& log);
+  ~GameServer() override;
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // Opens every table's port. False with a reason when one cannot be opened.
+  bool Start(std::string& error);
+  // Closes the ports and every connection; the io_context then runs out.
+  void Stop();
+
+  // The port table i listens on (after Start).
+  uint16_t PortOf(int table) const { return ports_.at(size_t(table)); }
+  int TableCount() const { return int(tables_.size()); }
+  // The tables live on the io_context's thread: read them there.
+  const Table& TableAt(int i) const { return *tables_.at(size_t(i)); }
+  size_t ConnectionCount() const { return connections_.size(); }
+
+  // ITableLink.
+  void Send(ConnId conn, const SharedFrame& frame) override;
+  void Close(ConnId conn, uint32_t lingerMs) override;
+
+ private:
+  struct Connection;
+  class Sink;
+
+  void Accept(int table);
+  void Read(const std::shared_ptr<Connection>& c);
+  void Write(const std::shared_ptr<Connection>& c);
+  // Ends the connection now. tellTable: the table still counts it as present.
+  void Finish(const std::shared_ptr<Connection>& c, bool tellTable, const char* why);
+  void ArmPoll();
+  void PollAll();
+
+  asio::io_context& io_;
+  ServerConfig config_;
+  Clock& clock_;
+  ServerLog& log_;
+  std::vector<std::unique_ptr<asio::ip::tcp::acceptor>> acceptors_;
+  std::vector<uint16_t> ports_;
+  std::vector<std::unique_ptr<Table>> tables_;
+  std::unordered_map<ConnId, std::shared_ptr<Connection>> connections_;
+  ConnId nextConn_ = 1;
+  asio::steady_timer pollTimer_;
+  int advanceListener_ = 0;
+  bool stopped_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The command line of cuevora-server and the optional table plan.
+//
+//   cuevora-server --port P [--tables N] [--plan FILE] [--bind ADDRESS]
+//                  [--timeout-limit K]
+//
+// Table i listens on port P + i. Port 0 gives every table an ephemeral port
+// (tests read them back). The plan file names the two players a table is
+// kept for, one table a line:
+//
+//   # table  seat 0  seat 1
+//   0        Alice   Bob
+//
+// Names are UTF-8 in the file and GBK on the wire; blank lines and lines
+// starting with '#' are skipped.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ServerConfig {
+  static constexpr int kMaxTables = 10000;
+
+  std::string bindAddress = "0.0.0.0";
+  uint16_t port = 0;
+  int tables = 1;
+  int timeoutLimit = 3;
+  std::string planFile;
+  std::vector<std::array<std::string, 2>> plan;  // GBK names by table; empty strings = open
+};
+
+// Parses the arguments after the program name. On failure returns false and
+// sets error to a one-line reason.
+bool ParseServerArgs(const std::vector<std::string>& args, ServerConfig& out, std::string& error);
+
+// Reads the plan text (the file's contents) into config.plan, checking every
+// table number and name. False with a reason naming the line on failure.
+bool ParsePlan(const std::string& text, ServerConfig& config, std::string& error);
+
+// Reads a plan file of at most 1 MiB. The path is the operator's own, used as given.
+bool ReadPlanFile(const std::string& path, std::string& text, std::string& error);
+
+const char* ServerUsage();

@@ -1,0 +1,639 @@
+#include "server/Table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "client/net/ChatRecord.h"
+#include "client/net/GameMessageId.h"
+#include "client/net/RefereeEvent.h"
+#include "client/net/RoomMessages.h"
+#include "platform/ByteWriter.h"
+#include "platform/Gbk.h"
+#include "server/CueBallPlacement.h"
+#include "server/PlayerName.h"
+#include "server/ReportCheck.h"
+
+namespace {
+
+constexpr size_t kChatTextMax = 399;  // the receiver keeps 400 bytes and a terminator
+constexpr uint32_t kChatBurst = 5;
+constexpr uint32_t kChatRefillMs = 1000;
+constexpr uint32_t kChatWarningGapMs = 5000;
+constexpr int32_t kAimMin = -1000;
+constexpr int32_t kAimMax = 2000;
+constexpr int kDesyncNotice = 3;
+
+// Rating points by result.
+constexpr int32_t kWinPoints = 10;
+constexpr int32_t kLossPoints = -5;
+constexpr int32_t kEscapePoints = -20;
+
+std::string_view Text(const uint8_t* body, size_t size) {
+  return std::string_view(reinterpret_cast<const char*>(body), size);
+}
+
+// Every snapshot carries its own body length as the record size, so that a
+// replay keeps it whole.
+SharedFrame SnapshotFrame(TableSnapshot s) {
+  s.ballCount = s.phase == PHASE_RESET ? 0 : table::kBallCount;
+  s.recordSize = int32_t(SnapshotBodySize(s.phase, s.ballCount));
+  return wire::Frame(MSG_TABLE_SNAPSHOT, EncodeTableSnapshot(s));
+}
+
+SharedFrame SystemText(const std::string& gbk) { return wire::Frame(MSG_SYSTEM_TEXT, EncodeText(gbk)); }
+
+}  // namespace
+
+Table::Table(TableSetup setup, ITableLink& link, Clock& clock, ServerLog& log)
+    : setup_(std::move(setup)), link_(link), clock_(clock), log_(log),
+      judge_([this] { return uint8_t(lot_() & 1); }),
+      lot_(setup_.seed ? setup_.seed : clock.TickCount() ^ 0x5bd1e995u) {}
+
+// --- connections -----------------------------------------------------------
+
+Table::Member* Table::Find(ConnId conn) {
+  for (Member& m : members_)
+    if (m.conn == conn) return &m;
+  return nullptr;
+}
+
+Table::Member* Table::SeatMember(int seat) {
+  if (seat < 0 || seat > 1 || !seats_[seat].conn) return nullptr;
+  return Find(seats_[seat].conn);
+}
+
+std::string Table::SeatName(int seat) {
+  if (const Member* m = SeatMember(seat)) return m->name;
+  return setup_.plan[size_t(seat)];
+}
+
+void Table::Log(const Member& m, const char* what, const char* detail) {
+  log_.Write("table %d conn %u%s%s%s: %s%s%s", setup_.index, m.conn, m.bound ? " (" : "",
+             m.bound ? GbkToUtf8(m.name).c_str() : "", m.bound ? ")" : "", what, *detail ? ": " : "", detail);
+}
+
+bool Table::OnConnect(ConnId conn) {
+  const uint32_t now = clock_.TickCount();
+  if (members_.size() >= kMaxConnections) {
+    log_.Write("table %d conn %u: refused: table has %zu connections", setup_.index, conn, members_.size());
+    return false;
+  }
+  members_.push_back(Member{conn, now, false, false, {}, 0, -1, false, TokenBucket(kFrameBurst, kFrameRefillMs, now),
+                            TokenBucket(kChatBurst, kChatRefillMs, now), 0, false, 0});
+  return true;
+}
+
+void Table::OnDisconnect(ConnId conn) {
+  if (Member* m = Find(conn)) {
+    if (m->bound) Log(*m, "left");
+    Depart(*m);
+  }
+}
+
+void Table::OnBrokenStream(ConnId conn, const char* why) {
+  if (Member* m = Find(conn)) Drop(*m, "closed", why);
+}
+
+void Table::SendTo(const Member& m, const SharedFrame& frame) { link_.Send(m.conn, frame); }
+
+void Table::SendAll(const SharedFrame& frame, ConnId except) {
+  for (const Member& m : members_)
+    if (m.greeted && m.conn != except) link_.Send(m.conn, frame);
+}
+
+void Table::SendSnapshotAll(const TableSnapshot& s, ConnId except) { SendAll(SnapshotFrame(s), except); }
+
+void Table::Drop(Member& m, const char* reason, const char* detail) {
+  Log(m, reason, detail);
+  ++counters_.offendersClosed;
+  const ConnId conn = m.conn;
+  Depart(m);  // m is gone from here on
+  link_.Close(conn);
+}
+
+void Table::Ignore(Member& m, const char* what) {
+  ++counters_.ignoredMessages;
+  if (++m.ignored > kIgnoredLimit) Drop(m, "closed: too many messages out of turn", what);
+}
+
+void Table::SendError(Member& m, const char* utf8Text) {
+  SendTo(m, wire::Frame(MSG_SERVER_ERROR, EncodeText(GbkText(utf8Text))));
+  const ConnId conn = m.conn;
+  Depart(m);
+  link_.Close(conn, kErrorLingerMs);
+}
+
+// --- player lists -----------------------------------------------------------
+
+PlayerRecord Table::RecordOf(const Member& m) {
+  PlayerRecord r;
+  r.name = m.name;
+  r.userId = m.userId;
+  r.tally = tallies_[m.name];
+  r.watcher = m.seat < 0;
+  r.seat = m.seat < 0 ? 0 : m.seat;
+  r.ready = m.ready;
+  return r;
+}
+
+SharedFrame Table::PlayerList() {
+  std::string text;
+  auto add = [&text](const PlayerRecord& r) {
+    const std::string record = FormatPlayerRecord(r);
+    const size_t needed = record.size() + (text.empty() ? 0 : 1);
+    if (text.size() + needed > wire::kMaxRoomText) return false;
+    if (!text.empty()) text += '`';
+    text += record;
+    return true;
+  };
+  for (int seat = 0; seat < 2; ++seat) {
+    if (const Member* m = SeatMember(seat)) {
+      add(RecordOf(*m));
+    } else if (!setup_.plan[size_t(seat)].empty()) {
+      // A planned player is listed before connecting, so that its client
+      // finds its own seat in the first list it receives.
+      PlayerRecord r;
+      r.name = setup_.plan[size_t(seat)];
+      auto id = userIds_.find(r.name);
+      r.userId = id != userIds_.end() ? id->second : (userIds_[r.name] = nextUserId_++);
+      r.tally = tallies_[r.name];
+      r.seat = seat;
+      add(r);
+    }
+  }
+  size_t watchers = 0;
+  for (const Member& m : members_) {
+    if (!m.bound || m.seat >= 0) continue;
+    if (watchers == kMaxWatchers || !add(RecordOf(m))) break;
+    ++watchers;
+  }
+  return wire::RoomFrame(ROOM_TABLE, 2, text);
+}
+
+// --- intake -----------------------------------------------------------------
+
+void Table::OnFrame(ConnId conn, uint8_t id, const uint8_t* body, size_t size) {
+  Member* found = Find(conn);
+  if (!found) return;
+  Member& m = *found;
+  if (!m.frames.Take(clock_.TickCount())) return Drop(m, "closed: flooding");
+  if (!m.greeted) return OnGreeting(m, id, body, size);
+
+  if (id >= kRoomFirstId && id <= kRoomLastId) return OnRoom(m, id, body, size);
+  switch (id) {
+    case MSG_CHAT: return OnChat(m, body, size);
+    case MSG_MATCH_START: return;  // the acknowledgement of a start; nothing to do
+    case MSG_READY_AGAIN: {
+      uint8_t seat = 0;
+      if (size != 1 || !DecodeReadyAgain(body, size, seat)) return Drop(m, "closed: malformed ready");
+      if (m.seat >= 0 && seat != m.seat) return Ignore(m, "ready for another seat");
+      if (!m.bound) return Ignore(m, "ready before binding");
+      return OnReady(m);
+    }
+    case MSG_CUEBALL_MOVE: return OnCueBallMove(m, body, size);
+    case MSG_CUEBALL_PLACED: return OnCueBallPlaced(m, body, size);
+    case MSG_AIM_MOVE: return OnAimMove(m, body, size);
+    case MSG_SHOT: return OnShot(m, body, size);
+    case MSG_SHOT_REPORT: return OnShotReport(m, body, size);
+    case MSG_TIMEOUT: return OnTimeout(m);
+    case MSG_CONCEDE_SHOT: return OnConcede(m);
+    case MSG_GIVE_UP: return OnGiveUp(m);
+    default: {
+      char detail[32];
+      std::snprintf(detail, sizeof detail, "id %u", id);
+      return Drop(m, "closed: message a client never sends", detail);
+    }
+  }
+}
+
+void Table::OnGreeting(Member& m, uint8_t id, const uint8_t* body, size_t size) {
+  const std::vector<uint8_t> expected = BuildGreeting();
+  const bool match = id == expected[0] && size == expected.size() - 1 &&
+                     std::memcmp(body, expected.data() + 1, size) == 0;
+  if (!match) {
+    Log(m, "closed: no valid greeting");
+    ++counters_.offendersClosed;
+    m.greeted = true;  // so that the error reaches it
+    return SendError(m, "版本不兼容");
+  }
+  m.greeted = true;
+  SendTo(m, PlayerList());
+  // A late joiner sees the frame as it stands, with no referee events.
+  if (running_) {
+    TableSnapshot s = current_;
+    s.events = 0;
+    SendTo(m, SnapshotFrame(s));
+  }
+}
+
+void Table::OnRoom(Member& m, uint8_t id, const uint8_t* body, size_t size) {
+  if (size < 1) return Drop(m, "closed: room message without sub-code");
+  // 130/1 acknowledges a start and is never echoed; only 112/1 means anything.
+  if (id != ROOM_READY || body[0] != 1) return;
+  const std::string_view name = Text(body + 1, size - 1);
+  if (!m.bound) return OnBind(m, name);
+  if (name != m.name) return Ignore(m, "ready under another name");
+  OnReady(m);
+}
+
+void Table::OnBind(Member& m, std::string_view name) {
+  if (const char* problem = NameProblem(name); *problem) {
+    Log(m, "refused name", problem);
+    return SendError(m, "昵称无效");
+  }
+  int plannedSeat = -1;
+  for (int seat = 0; seat < 2; ++seat)
+    if (setup_.plan[size_t(seat)] == name) plannedSeat = seat;
+  bool clash = false;
+  for (const Member& other : members_)
+    if (other.bound && NamesClash(other.name, name)) clash = true;
+  for (int seat = 0; seat < 2; ++seat)
+    if (seat != plannedSeat && !setup_.plan[size_t(seat)].empty() && NamesClash(setup_.plan[size_t(seat)], name))
+      clash = true;
+  if (clash) {
+    Log(m, "refused name", "in use at this table or a prefix of a name in use");
+    return SendError(m, "该昵称已在本桌使用");
+  }
+
+  int seat = -1;
+  if (!running_) {
+    if (plannedSeat >= 0 && !seats_[plannedSeat].conn) {
+      seat = plannedSeat;
+    } else if (plannedSeat < 0) {
+      for (int s = 0; s < 2 && seat < 0; ++s)
+        if (!seats_[s].conn && setup_.plan[size_t(s)].empty()) seat = s;
+    }
+  }
+  if (seat < 0) {
+    size_t watchers = 0;
+    for (const Member& other : members_) watchers += other.bound && other.seat < 0;
+    if (watchers >= kMaxWatchers) {
+      Log(m, "refused", "no room for another watcher");
+      return SendError(m, "本桌观众已满");
+    }
+  }
+
+  m.bound = true;
+  m.name = std::string(name);
+  auto id = userIds_.find(m.name);
+  m.userId = id != userIds_.end() ? id->second : (userIds_[m.name] = nextUserId_++);
+  m.seat = seat;
+  m.ready = seat >= 0;
+  m.ignored = 0;
+  if (seat >= 0) {
+    seats_[seat] = Seat{};
+    seats_[seat].conn = m.conn;
+  }
+  Log(m, seat >= 0 ? "seated" : "watching");
+
+  SendTo(m, PlayerList());
+  SendAll(wire::RoomFrame(ROOM_TABLE, 4, FormatPlayerRecord(RecordOf(m))), m.conn);
+  // A list draws no ready marks: every ready player is announced again.
+  for (int s = 0; s < 2; ++s)
+    if (const Member* p = SeatMember(s); p && p->ready) SendAll(wire::RoomFrame(ROOM_READY, 1, p->name));
+  TryStart();
+}
+
+void Table::OnReady(Member& m) {
+  if (running_) return Ignore(m, "ready during a frame");
+  if (m.seat < 0) {
+    // A watcher pressing Start takes a free seat.
+    int seat = -1;
+    for (int s = 0; s < 2 && seat < 0; ++s)
+      if (!seats_[s].conn && (setup_.plan[size_t(s)].empty() || setup_.plan[size_t(s)] == m.name)) seat = s;
+    if (seat < 0) return Ignore(m, "ready from a watcher with no free seat");
+    m.seat = seat;
+    seats_[seat] = Seat{};
+    seats_[seat].conn = m.conn;
+    Log(m, "took a seat");
+    m.ready = true;
+    SendAll(PlayerList());
+    for (int s = 0; s < 2; ++s)
+      if (const Member* p = SeatMember(s); p && p->ready) SendAll(wire::RoomFrame(ROOM_READY, 1, p->name));
+    return TryStart();
+  }
+  m.ready = true;
+  // Echoed to the sender too: its own Start cleared its ready mark.
+  SendAll(wire::RoomFrame(ROOM_READY, 1, m.name));
+  TryStart();
+}
+
+void Table::OnChat(Member& m, const uint8_t* body, size_t size) {
+  if (size < CHAT_HEADER_SIZE || size > CHAT_RECORD_SIZE) return Drop(m, "closed: malformed chat");
+  if (!m.bound) return Ignore(m, "chat before binding");
+  const uint32_t now = clock_.TickCount();
+  if (!m.chat.Take(now)) {
+    if (!m.chatWarned || TickReached(now, m.lastChatWarning + kChatWarningGapMs)) {
+      m.chatWarned = true;
+      m.lastChatWarning = now;
+      SendTo(m, SystemText(GbkText("你聊天太快，请歇息一下再发")));
+    }
+    return;
+  }
+  ChatRecord record;
+  if (!DecodeChat(body, size, record)) return;
+  const std::string_view text(record.text, GbkCutLength(record.text, kChatTextMax));
+  SendAll(wire::Frame(MSG_CHAT, EncodeChat(m.userId, text)));
+}
+
+bool Table::IsStriker(const Member& m) const {
+  return running_ && m.bound && m.seat >= 0 && m.seat == current_.striker;
+}
+
+void Table::OnCueBallMove(Member& m, const uint8_t* body, size_t size) {
+  TablePoint p;
+  if (size != POINT_MESSAGE_SIZE || !DecodeTablePoint(body, size, p)) return Drop(m, "closed: malformed cue-ball move");
+  if (!IsStriker(m) || current_.phase != PHASE_BALL_IN_HAND) return Ignore(m, "cue-ball move out of turn");
+  if (p.x < 0 || p.x > table::kTableWidth || p.y < 0 || p.y > table::kTableHeight)
+    return Ignore(m, "cue-ball move off the table");
+  SendAll(wire::Frame(MSG_CUEBALL_MOVE, body, size), m.conn);
+}
+
+void Table::OnCueBallPlaced(Member& m, const uint8_t* body, size_t size) {
+  TablePoint p;
+  if (size != POINT_MESSAGE_SIZE || !DecodeTablePoint(body, size, p)) return Drop(m, "closed: malformed placement");
+  if (!IsStriker(m) || current_.phase != PHASE_BALL_IN_HAND) return Ignore(m, "placement out of turn");
+  if (!IsAcceptablePlacement(current_.placements, p)) {
+    char detail[48];
+    std::snprintf(detail, sizeof detail, "%d,%d", p.x, p.y);
+    Log(m, "placement refused", detail);
+    // Ball in hand again for everyone, at no cost.
+    TableSnapshot s = current_;
+    s.events = 0;
+    SendSnapshotAll(s);
+    SetTurnDeadline();
+    return;
+  }
+  current_.placements[table::kCueBall] = BallPlacement{p.x, p.y, 1};
+  current_.phase = PHASE_AIMING;
+  current_.events = 0;
+  // The striker went on to aiming by itself; a snapshot would restart its clock.
+  SendSnapshotAll(current_, m.conn);
+  SetTurnDeadline();
+}
+
+void Table::OnAimMove(Member& m, const uint8_t* body, size_t size) {
+  TablePoint p;
+  if (size != POINT_MESSAGE_SIZE || !DecodeTablePoint(body, size, p)) return Drop(m, "closed: malformed aim move");
+  if (!IsStriker(m) || current_.phase != PHASE_AIMING) return Ignore(m, "aim move out of turn");
+  if (p.x < kAimMin || p.x > kAimMax || p.y < kAimMin || p.y > kAimMax) return Ignore(m, "aim point out of range");
+  SendAll(wire::Frame(MSG_AIM_MOVE, body, size), m.conn);
+}
+
+void Table::OnShot(Member& m, const uint8_t* body, size_t size) {
+  ShotParams received;
+  if (size != ShotParams::kSize || !DecodeShot(body, size, received)) return Drop(m, "closed: malformed shot");
+  if (!IsStriker(m) || current_.phase != PHASE_AIMING) return Ignore(m, "shot out of turn");
+  bool changed = false;
+  const ShotParams shot = ValidateShot(received, changed);
+  if (changed) {
+    ++counters_.clampedShots;
+    char detail[160];
+    std::snprintf(detail, sizeof detail, "aim %d,%d side %d height %d power %d elevation %d", received.aimX,
+                  received.aimY, received.sideOffset, received.heightOffset, received.power, received.elevation);
+    Log(m, "shot parameters out of range, clamped", detail);
+  }
+  shot_ = SimulateShot(current_.placements, shot);
+  ++counters_.shotsSimulated;
+  counters_.simulationSteps += shot_.steps;
+  if (shot_.capped) Log(m, "shot still moving at the step cap");
+
+  current_.phase = PHASE_BALLS_MOVING;
+  current_.events = 0;
+  current_.shotInPlay = shot;
+  for (Seat& seat : seats_) seat.reported = false;
+  // Everyone but the striker plays the shot from this snapshot; the striker
+  // already plays it and a snapshot would stop its run.
+  SendSnapshotAll(current_, m.conn);
+  // Both clients play it at 2000 steps a second: allow for the stroke
+  // animation, a slow machine and the network.
+  deadline_ = clock_.TickCount() + 2000 + uint32_t(shot_.steps * 3 / 4) + 5000;
+}
+
+void Table::OnShotReport(Member& m, const uint8_t* body, size_t size) {
+  ShotReport report;
+  if (size != SHOT_REPORT_SIZE || !DecodeShotReport(body, size, report)) return Drop(m, "closed: malformed shot report");
+  if (!running_ || m.seat < 0 || !m.bound || current_.phase != PHASE_BALLS_MOVING)
+    return Ignore(m, "shot report out of phase");
+  Seat& seat = seats_[m.seat];
+  if (seat.reported) return Ignore(m, "second shot report");
+  seat.reported = true;
+  seat.report = report;
+  const ReportComparison c = CompareReport(report, shot_);
+  if (c.verdict != ReportVerdict::MATCHES) {
+    ++counters_.desyncs;
+    ++seat.desyncs;
+    Log(m, c.verdict == ReportVerdict::INCONSISTENT ? "shot report contradicts itself" : "shot report differs",
+        c.detail.c_str());
+    log_.Write("table %d   client layout %s", setup_.index,
+               FormatLayout(report.placements, SHOT_REPORT_BALLS).c_str());
+    log_.Write("table %d   server layout %s", setup_.index, FormatLayout(shot_.after, SHOT_REPORT_BALLS).c_str());
+    if (seat.desyncs == kDesyncNotice)
+      SendTo(m, SystemText(GbkText("你的游戏画面与服务器不一致，请确认使用的是正式版本")));
+  }
+  const Member* a = SeatMember(0);
+  const Member* b = SeatMember(1);
+  const bool allIn = (!a || seats_[0].reported) && (!b || seats_[1].reported);
+  if (!allIn) return;
+  if (a && b && SameResult(seats_[0].report, seats_[1].report) && CompareReport(seats_[0].report, shot_).verdict ==
+                                                                      ReportVerdict::DIFFERS)
+    log_.Write("table %d: both clients agree on a result the server did not reach: the server's physics differ",
+               setup_.index);
+  Rule();
+}
+
+void Table::CountTimeout(int seat) {
+  Seat& s = seats_[seat];
+  ++s.timeouts;
+  if (Member* m = SeatMember(seat)) {
+    SendTo(*m, wire::Frame(MSG_TIMEOUT, EncodeTimeoutNotice({int8_t(std::min(s.timeouts, 127)),
+                                                             int8_t(setup_.timeoutLimit)})));
+  }
+  if (s.timeouts > setup_.timeoutLimit) s.losesOnTimeouts = true;
+}
+
+void Table::OnTimeout(Member& m) {
+  // The client sends it right after its forced placement or shot, when the
+  // table may already have moved on to the shot in play.
+  if (!IsStriker(m)) return Ignore(m, "time-out out of turn");
+  CountTimeout(m.seat);
+}
+
+void Table::OnConcede(Member& m) {
+  if (!IsStriker(m) || (current_.phase != PHASE_BALL_IN_HAND && current_.phase != PHASE_AIMING) ||
+      !current_.concedeAllowed)
+    return Ignore(m, "concede not allowed");
+  current_ = judge_.Concede(current_);
+  SendSnapshotAll(current_);
+  SetTurnDeadline();
+}
+
+void Table::OnGiveUp(Member& m) {
+  if (!IsStriker(m) || current_.phase == PHASE_BALLS_MOVING) return Ignore(m, "give-up out of turn");
+  const int own = m.seat;
+  const int other = 1 - own;
+  // Checked with the numbers the client was shown.
+  if (!judge_.MayGiveUp(current_, uint8_t(own)))
+    return Ignore(m, "give-up while the frame can still be won");
+  Log(m, "gave up");
+  EndFrame(uint8_t(other), END_GIVE_UP, current_);
+}
+
+// --- the frame ----------------------------------------------------------------
+
+void Table::TryStart() {
+  if (running_) return;
+  const Member* a = SeatMember(0);
+  const Member* b = SeatMember(1);
+  if (a && b && a->ready && b->ready) StartFrame();
+}
+
+void Table::StartFrame() {
+  const uint8_t breaker = nextBreaker_ < 0 ? uint8_t(lot_() & 1) : uint8_t(nextBreaker_);
+  nextBreaker_ = 1 - breaker;
+  running_ = true;
+  for (Seat& s : seats_) {
+    s.timeouts = 0;
+    s.desyncs = 0;
+    s.reported = false;
+    s.losesOnTimeouts = false;
+  }
+  log_.Write("table %d: frame starts, %s against %s, seat %d breaks", setup_.index, GbkToUtf8(SeatName(0)).c_str(),
+             GbkToUtf8(SeatName(1)).c_str(), breaker);
+  // A start makes a client keep its session; one not yet bound could then
+  // never bind, so it sees the frame as a watcher without this message.
+  const SharedFrame start = wire::Frame(MSG_MATCH_START, nullptr, 0);
+  for (const Member& m : members_)
+    if (m.bound) SendTo(m, start);
+  SendAll(wire::RoomFrame(ROOM_READY, 3, ""));
+  TableSnapshot reset;
+  reset.phase = PHASE_RESET;
+  reset.recordSize = int32_t(SnapshotBodySize(PHASE_RESET, 0));
+  SendSnapshotAll(reset);
+
+  current_ = judge_.StartFrame(breaker);
+  SendSnapshotAll(current_);
+  SetTurnDeadline();
+}
+
+void Table::SetTurnDeadline() {
+  deadline_ = clock_.TickCount() +
+              (current_.phase == PHASE_BALL_IN_HAND ? kBallInHandDeadlineMs : kAimingDeadlineMs);
+}
+
+void Table::Rule() {
+  for (int seat = 0; seat < 2; ++seat)
+    if (SeatMember(seat) && !seats_[seat].reported)
+      log_.Write("table %d: seat %d sent no shot report in time", setup_.index, seat);
+  ApplyRuling(judge_.RuleShot(current_, shot_));
+}
+
+void Table::ApplyRuling(const Ruling& ruling) {
+  if (ruling.endedBreak >= 50) {
+    char text[64];
+    std::snprintf(text, sizeof text, GbkText("%s 单杆 %d 分"), SeatName(ruling.endedBreakSeat & 1).c_str(),
+                  ruling.endedBreak);
+    SendAll(SystemText(text));
+  }
+  if (ruling.blackRespotted) SendAll(SystemText(GbkText("黑球重置")));
+  for (int seat = 0; seat < 2; ++seat) {
+    if (!seats_[seat].losesOnTimeouts) continue;
+    const std::string text = SeatName(seat) + GbkText("超时次数过多，本局判负");
+    SendAll(SystemText(text));
+    return EndFrame(uint8_t(1 - seat), END_WIN, ruling.next);
+  }
+  if (ruling.frameOver) return EndFrame(ruling.winner, END_WIN, ruling.next);
+  current_ = ruling.next;
+  SendSnapshotAll(current_);
+  SetTurnDeadline();
+}
+
+void Table::TimeFoul() {
+  const int seat = current_.striker;
+  log_.Write("table %d: seat %d let the turn run out", setup_.index, seat);
+  if (seat <= 1) CountTimeout(seat);
+  ApplyRuling(judge_.RuleTimeFoul(current_));
+}
+
+void Table::EndFrame(uint8_t winner, uint8_t endKind, const TableSnapshot& base) {
+  const uint8_t loser = uint8_t(1 - winner);
+  const std::string names[2] = {SeatName(0), SeatName(1)};
+  int32_t change[2] = {};
+  for (int seat = 0; seat < 2; ++seat) {
+    PlayerTally& t = tallies_[names[seat]];
+    ++t.total;
+    if (seat == winner) {
+      ++t.wins;
+      change[seat] = kWinPoints;
+    } else if (endKind == END_ESCAPE) {
+      change[seat] = kEscapePoints;  // an escape counts in the total only
+    } else {
+      ++t.losses;
+      change[seat] = kLossPoints;
+    }
+    t.score += change[seat];
+  }
+  TableSnapshot s = base;
+  s.phase = PHASE_GAME_OVER;
+  s.ballCount = table::kBallCount;
+  s.recordSize = int32_t(SnapshotBodySize(PHASE_GAME_OVER, table::kBallCount));
+  if (endKind != END_WIN) s.events = 0;
+  s.result = GameResult{winner, loser, endKind, 0,
+                        {tallies_[names[0]].score, tallies_[names[1]].score, change[0], change[1]}};
+  running_ = false;
+  ++counters_.framesPlayed;
+  log_.Write("table %d: frame over, seat %d wins (end kind %d), %d:%d", setup_.index, winner, endKind, s.scores[0],
+             s.scores[1]);
+  SendSnapshotAll(s);
+  for (int seat = 0; seat < 2; ++seat)
+    SendAll(wire::RoomFrame(ROOM_PLAYER, 6, FormatStatsUpdate(names[seat], tallies_[names[seat]])));
+  SendAll(wire::Frame(MSG_MATCH_END, nullptr, 0));
+  for (Member& m : members_) m.ready = false;
+  current_ = TableSnapshot{};
+  // The list puts every state back to seated and not ready, which brings the
+  // start button back. After an escape it follows the leave notice instead.
+  if (endKind != END_ESCAPE) SendAll(PlayerList());
+}
+
+void Table::Depart(Member& m) {
+  const bool seated = m.bound && m.seat >= 0;
+  const ConnId conn = m.conn;
+  const std::string name = m.name;
+  if (seated && running_) {
+    // Leaving a running frame is an escape: the other side wins at once.
+    const int seat = m.seat;
+    SendAll(wire::RoomFrame(ROOM_PLAYER, 3, name), conn);
+    TableSnapshot base = current_;
+    m.greeted = false;  // receives nothing more
+    EndFrame(uint8_t(1 - seat), END_ESCAPE, base);
+  }
+  if (seated) seats_[m.seat] = Seat{};
+  const bool bound = m.bound;
+  members_.erase(std::remove_if(members_.begin(), members_.end(), [conn](const Member& x) { return x.conn == conn; }),
+                 members_.end());
+  if (bound) SendAll(wire::RoomFrame(ROOM_LEAVE, 0, name));
+  // After a frame the list puts every state back to seated, not ready.
+  if (seated) SendAll(PlayerList());
+}
+
+void Table::Poll() {
+  const uint32_t now = clock_.TickCount();
+  if (running_ && TickReached(now, deadline_)) {
+    if (current_.phase == PHASE_BALLS_MOVING) Rule();
+    else TimeFoul();
+  }
+  for (size_t i = 0; i < members_.size(); ++i) {
+    Member& m = members_[i];
+    if (!m.greeted && TickReached(now, m.connectedAt + kGreetingTimeoutMs)) {
+      Drop(m, "closed: no greeting in time");
+      return;  // the list changed; the next poll sees the rest
+    }
+    if (m.greeted && !m.bound && TickReached(now, m.connectedAt + kUnboundTimeoutMs)) {
+      Log(m, "closed: never bound a name");
+      const ConnId conn = m.conn;
+      Depart(m);
+      link_.Close(conn);
+      return;
+    }
+  }
+}

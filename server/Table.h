@@ -1,0 +1,164 @@
+#pragma once
+// One two-seat table: who is connected, who sits where, the frame in play and
+// every message the table exchanges with its clients. It is driven by four
+// calls (connect, frame, disconnect, poll) on one thread and answers through
+// ITableLink, so it knows nothing of sockets.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "client/net/GameMessages.h"
+#include "client/net/TableSnapshot.h"
+#include "platform/Clock.h"
+#include "server/PlayerRecord.h"
+#include "server/ServerLog.h"
+#include "server/ShotJudge.h"
+#include "server/ShotSimulator.h"
+#include "server/TableLink.h"
+#include "server/TokenBucket.h"
+
+struct TableSetup {
+  int index = 0;                   // table number, for the log
+  std::array<std::string, 2> plan; // GBK names the seats are kept for; empty = open seat
+  int timeoutLimit = 3;            // time-outs allowed per player and frame
+  uint32_t seed = 0;               // breaker lot; 0 = from the clock
+};
+
+struct TableCounters {
+  uint64_t shotsSimulated = 0;
+  uint64_t simulationSteps = 0;
+  uint64_t desyncs = 0;          // reports that differ from the server's result
+  uint64_t clampedShots = 0;     // shots whose parameters had to be corrected
+  uint64_t offendersClosed = 0;  // connections closed for breaking the protocol
+  uint64_t ignoredMessages = 0;  // out of turn, out of phase, from watchers
+  uint64_t framesPlayed = 0;
+};
+
+class Table {
+ public:
+  // Limits that protect the table from one connection.
+  static constexpr size_t kMaxConnections = 32;        // seats, watchers and not yet bound
+  static constexpr size_t kMaxWatchers = 16;
+  static constexpr uint32_t kGreetingTimeoutMs = 15000;
+  static constexpr uint32_t kUnboundTimeoutMs = 30 * 60 * 1000;
+  static constexpr uint32_t kErrorLingerMs = 30000;
+  // Server back-stops: the client acts itself after 16 s (ball in hand) and
+  // 31 s (aiming); a client silent 10 s beyond that has hung.
+  static constexpr uint32_t kBallInHandDeadlineMs = 26000;
+  static constexpr uint32_t kAimingDeadlineMs = 41000;
+  // Frames a connection may send: a burst, then a steady rate. A client sends
+  // about two a second; quick phrases and emotions come in short bursts.
+  static constexpr uint32_t kFrameBurst = 120;
+  static constexpr uint32_t kFrameRefillMs = 25;
+  // Messages ignored as out of turn before the sender counts as hostile.
+  static constexpr int kIgnoredLimit = 200;
+
+  Table(TableSetup setup, ITableLink& link, Clock& clock, ServerLog& log);
+
+  // False when the table is full (the caller closes the connection).
+  bool OnConnect(ConnId conn);
+  void OnFrame(ConnId conn, uint8_t id, const uint8_t* body, size_t size);
+  // The connection is gone (peer closed, error, or closed by the server layer).
+  void OnDisconnect(ConnId conn);
+  // The byte stream cannot be cut into frames: the sender is closed as an offender.
+  void OnBrokenStream(ConnId conn, const char* why);
+  // Deadlines: call often (every 100 ms or on every clock advance).
+  void Poll();
+
+  const TableCounters& Counters() const { return counters_; }
+  bool FrameRunning() const { return running_; }
+  uint8_t Phase() const { return running_ ? current_.phase : uint8_t(PHASE_NONE); }
+  const TableSnapshot& Current() const { return current_; }
+  size_t ConnectionCount() const { return members_.size(); }
+  int Index() const { return setup_.index; }
+
+ private:
+  struct Member {
+    ConnId conn = 0;
+    uint32_t connectedAt = 0;
+    bool greeted = false;
+    bool bound = false;
+    std::string name;
+    int32_t userId = 0;
+    int seat = -1;  // -1: watcher (or not bound)
+    bool ready = false;
+    TokenBucket frames;
+    TokenBucket chat;
+    uint32_t lastChatWarning = 0;
+    bool chatWarned = false;
+    int ignored = 0;
+  };
+  struct Seat {
+    ConnId conn = 0;  // 0: free
+    int timeouts = 0;
+    int desyncs = 0;
+    bool reported = false;
+    ShotReport report;
+    bool losesOnTimeouts = false;
+  };
+
+  Member* Find(ConnId conn);
+  Member* SeatMember(int seat);
+  std::string SeatName(int seat);
+  void Log(const Member& m, const char* what, const char* detail = "");
+
+  // Sending.
+  void SendTo(const Member& m, const SharedFrame& frame);
+  void SendAll(const SharedFrame& frame, ConnId except = 0);
+  void SendSnapshotAll(const TableSnapshot& s, ConnId except = 0);
+  SharedFrame PlayerList();
+  PlayerRecord RecordOf(const Member& m);
+  void SendError(Member& m, const char* utf8Text);  // 26, then close after a linger
+  void Drop(Member& m, const char* reason, const char* detail = "");
+  void Ignore(Member& m, const char* what);
+
+  // Intake by message.
+  void OnGreeting(Member& m, uint8_t id, const uint8_t* body, size_t size);
+  void OnRoom(Member& m, uint8_t id, const uint8_t* body, size_t size);
+  void OnBind(Member& m, std::string_view name);
+  void OnReady(Member& m);
+  void OnChat(Member& m, const uint8_t* body, size_t size);
+  void OnCueBallMove(Member& m, const uint8_t* body, size_t size);
+  void OnCueBallPlaced(Member& m, const uint8_t* body, size_t size);
+  void OnAimMove(Member& m, const uint8_t* body, size_t size);
+  void OnShot(Member& m, const uint8_t* body, size_t size);
+  void OnShotReport(Member& m, const uint8_t* body, size_t size);
+  void OnTimeout(Member& m);
+  void OnConcede(Member& m);
+  void OnGiveUp(Member& m);
+
+  // The frame.
+  bool IsStriker(const Member& m) const;
+  void TryStart();
+  void StartFrame();
+  void Rule();
+  void ApplyRuling(const Ruling& ruling);
+  void SetTurnDeadline();
+  void TimeFoul();
+  void EndFrame(uint8_t winner, uint8_t endKind, const TableSnapshot& base);
+  void Depart(Member& m);
+  void CountTimeout(int seat);
+
+  TableSetup setup_;
+  ITableLink& link_;
+  Clock& clock_;
+  ServerLog& log_;
+  ShotJudge judge_;
+  std::mt19937 lot_;
+
+  std::vector<Member> members_;
+  Seat seats_[2];
+  std::map<std::string, PlayerTally> tallies_;  // by name, for the life of the server
+  std::map<std::string, int32_t> userIds_;      // by name, stable across reconnects
+  int32_t nextUserId_ = 1001;
+
+  bool running_ = false;
+  TableSnapshot current_;        // the latest snapshot of the running frame
+  ShotSimulation shot_;          // the server's result of the shot in play
+  uint32_t deadline_ = 0;        // of the current phase
+  int nextBreaker_ = -1;         // -1: by lot
+  TableCounters counters_;
+};

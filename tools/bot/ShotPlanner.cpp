@@ -1,0 +1,346 @@
+#include "tools/bot/ShotPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "client/net/GamePhase.h"
+#include "client/table/BallTable.h"
+#include "server/Respot.h"
+#include "tools/bot/ShotSimulation.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kContact = 20.0;         // centre distance of touching balls
+constexpr double kMaxCutCos = 0.31;       // cuts thinner than about 72 degrees are not tried
+constexpr double kMiddleApproach = 0.55;  // a middle pocket takes balls only from fairly square on
+constexpr int kAimMin = -1000;            // the aim range the server accepts
+constexpr int kAimMax = 2000;
+constexpr double kGoodEnough = -8.0;     // a result no worse than a plain safety
+constexpr double kPotMargin = 0.1 * kPi / 180.0;  // a pot should still drop this far off the line
+constexpr double kShakyPot = 8.0;                  // the value lost by a pot that may well miss
+constexpr uint64_t kTrialSteps = 1'000'000;  // a trial shot longer than this is not worth waiting for
+
+struct Vec {
+  double x = 0;
+  double y = 0;
+};
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec operator*(Vec a, double k) { return {a.x * k, a.y * k}; }
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+double Length(Vec a) { return std::sqrt(Dot(a, a)); }
+
+Vec Pos(const TableLayout& layout, int ball) { return {double(layout[size_t(ball)].x), double(layout[size_t(ball)].y)}; }
+
+double SegmentDistanceSq(Vec p, Vec a, Vec b) {
+  const Vec ab = b - a;
+  const double lenSq = Dot(ab, ab);
+  double t = lenSq > 0 ? Dot(p - a, ab) / lenSq : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  const Vec d = a + ab * t - p;
+  return Dot(d, d);
+}
+
+// No ball but the two named lies across the segment a-b for a travelling ball.
+bool PathClear(const TableLayout& layout, Vec a, Vec b, int ignoreA, int ignoreB) {
+  for (int i = 0; i < table::kBallCount; ++i) {
+    if (i == ignoreA || i == ignoreB || !OnTable(layout, i)) continue;
+    if (SegmentDistanceSq(Pos(layout, i), a, b) < kContact * kContact) return false;
+  }
+  return true;
+}
+
+uint32_t BallsOnMask(const TableLayout& layout, uint8_t target, bool freeBall) {
+  uint32_t mask = 0;
+  for (int i = 1; i < table::kBallCount; ++i) {
+    if (!OnTable(layout, i)) continue;
+    const bool on = freeBall || (target == TARGET_RED && i >= table::kFirstRed) ||
+                    (target == TARGET_ANY_COLOUR && i <= table::kYellow) || i == target;
+    if (on) mask |= 1u << i;
+  }
+  return mask;
+}
+
+// One way to pot one ball: the cue ball's centre goes to the ghost point,
+// from where the object ball leaves towards the pocket.
+struct PotLine {
+  int ball = 0;
+  Vec ghost;
+  double cutCos = 0;
+  double cueDistance = 0;
+  double objectDistance = 0;
+  double ease = 0;
+};
+
+std::vector<PotLine> PotLines(const TableLayout& layout, uint32_t onMask) {
+  std::vector<PotLine> lines;
+  if (!OnTable(layout, table::kCueBall)) return lines;
+  const Vec cue = Pos(layout, table::kCueBall);
+  for (int i = 1; i < table::kBallCount; ++i) {
+    if (!((onMask >> i) & 1u)) continue;
+    const Vec obj = Pos(layout, i);
+    for (int k = 0; k < table::kPocketCount; ++k) {
+      const Vec pocket{double(table::kPocketCentres[k].x), double(table::kPocketCentres[k].y)};
+      const double objectDistance = Length(pocket - obj);
+      if (objectDistance < 1) continue;
+      const Vec toPocket = (pocket - obj) * (1.0 / objectDistance);
+      const bool middle = k == 1 || k == 4;
+      if (middle && std::fabs(toPocket.y) < kMiddleApproach) continue;
+      const Vec ghost = obj - toPocket * kContact;
+      if (ghost.x < 8 || ghost.x > 736 || ghost.y < 8 || ghost.y > 376) continue;
+      const double cueDistance = Length(ghost - cue);
+      if (cueDistance < 1) continue;
+      const double cutCos = Dot((ghost - cue) * (1.0 / cueDistance), toPocket);
+      if (cutCos < kMaxCutCos) continue;
+      if (!PathClear(layout, cue, ghost, table::kCueBall, i)) continue;
+      if (!PathClear(layout, obj, pocket, table::kCueBall, i)) continue;
+      PotLine line;
+      line.ball = i;
+      line.ghost = ghost;
+      line.cutCos = cutCos;
+      line.cueDistance = cueDistance;
+      line.objectDistance = objectDistance;
+      line.ease = cutCos * cutCos / (1.0 + (cueDistance + objectDistance) / 700.0);
+      lines.push_back(line);
+    }
+  }
+  std::sort(lines.begin(), lines.end(), [](const PotLine& a, const PotLine& b) { return a.ease > b.ease; });
+  return lines;
+}
+
+// A strength that sends the object ball past the pocket with some pace: the
+// balls slide before they roll (keeping about 5/7 of their speed), roll to a
+// stop over v^2/30, and the object ball takes 0.95 of the normal speed.
+int PotPower(const PotLine& line) {
+  const double objectSpeed = 1.4 * std::sqrt(30.0 * (line.objectDistance + 60.0));
+  const double atContact = objectSpeed / (0.95 * std::max(line.cutCos, 0.3));
+  const double cueSpeed = 1.4 * std::sqrt(atContact * atContact + 30.0 * line.cueDistance);
+  return std::clamp(int(std::lround(cueSpeed / 8.0)), 6, 100);
+}
+
+ShotParams ShotAlong(TablePoint cue, double angle, int power, int height) {
+  const TablePoint aim = ShotPlanner::AimPointFor(cue, angle);
+  ShotParams s;
+  s.aimX = aim.x;
+  s.aimY = aim.y;
+  s.sideOffset = 0;
+  s.heightOffset = height;
+  s.power = std::clamp(power, 5, 100);
+  s.elevation = 0;
+  return s;
+}
+
+double AngleTo(TablePoint from, Vec to) { return std::atan2(to.y - from.y, to.x - from.x); }
+
+// The planner's value of a ruled shot for the seat that played it.
+double Evaluate(const FrameState& before, const ShotRuling& r) {
+  const uint8_t me = before.striker;
+  const uint8_t them = me == 0 ? 1 : 0;
+  if (r.phase == PHASE_GAME_OVER) return r.winner == me ? 1000.0 : -1000.0;
+  const double gain = (r.state.scores[me] - before.scores[me]) - (r.state.scores[them] - before.scores[them]);
+  double score = 2.0 * gain;
+  if (r.fouls != FOUL_NONE) score -= 3.0;
+  if (r.state.striker == me) {
+    score += 4.0 + 10.0 * ShotPlanner::BestPotEase(r.layout, r.state.target, false);
+  } else if (r.phase == PHASE_BALL_IN_HAND) {
+    score -= 8.0;
+  } else {
+    score -= 10.0 * ShotPlanner::BestPotEase(r.layout, r.state.target, r.state.freeBall);
+  }
+  return score;
+}
+
+}  // namespace
+
+ShotPlanner::ShotPlanner(int skill, uint32_t seed, int maxSimulations)
+    : skill_(std::clamp(skill, 0, kMaxSkill)),
+      maxSimulations_(std::max(maxSimulations, 1)),
+      rng_(seed),
+      referee_([] { return uint8_t(0); }) {}
+
+TablePoint ShotPlanner::AimPointFor(TablePoint from, double angle) {
+  const double dx = std::cos(angle), dy = std::sin(angle);
+  double reach = std::numeric_limits<double>::max();
+  if (dx > 1e-12) reach = std::min(reach, (kAimMax - from.x) / dx);
+  if (dx < -1e-12) reach = std::min(reach, (kAimMin - from.x) / dx);
+  if (dy > 1e-12) reach = std::min(reach, (kAimMax - from.y) / dy);
+  if (dy < -1e-12) reach = std::min(reach, (kAimMin - from.y) / dy);
+  const auto clampAim = [](double v) { return std::clamp(int(std::lround(v)), kAimMin, kAimMax); };
+  return {clampAim(from.x + dx * reach), clampAim(from.y + dy * reach)};
+}
+
+double ShotPlanner::BestPotEase(const TableLayout& layout, uint8_t target, bool freeBall) {
+  const std::vector<PotLine> lines = PotLines(layout, BallsOnMask(layout, target, freeBall));
+  return lines.empty() ? 0.0 : lines.front().ease;
+}
+
+ShotParams ShotPlanner::WithError(const ShotParams& shot, TablePoint cue) {
+  if (skill_ >= kMaxSkill) return shot;
+  const double missing = double(kMaxSkill - skill_);
+  std::normal_distribution<double> angleError(0.0, missing * 0.07 * kPi / 180.0);
+  std::normal_distribution<double> powerError(1.0, missing * 0.015);
+  const double angle = std::atan2(double(shot.aimY - cue.y), double(shot.aimX - cue.x)) + angleError(rng_);
+  ShotParams s = shot;
+  const TablePoint aim = AimPointFor(cue, angle);
+  s.aimX = aim.x;
+  s.aimY = aim.y;
+  s.power = std::clamp(int(std::lround(shot.power * powerError(rng_))), 5, 100);
+  return s;
+}
+
+PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given, bool ballInHand) {
+  TableLayout layout = given;
+  FrameState playing = state;
+  playing.striker = state.striker > 1 ? 0 : state.striker;
+  const uint32_t onMask = BallsOnMask(layout, state.target, state.freeBall && !ballInHand);
+
+  if (ballInHand) {
+    // The free point of the D from which the easiest pot is on.
+    static constexpr TablePoint kPlaces[] = {{120, 192}, {150, 150}, {150, 232}, {110, 170}, {110, 214},
+                                             {140, 192}, {158, 170}, {158, 214}, {130, 140}, {130, 244}};
+    double bestEase = -1.0;
+    TablePoint best{-1, -1};
+    for (const TablePoint p : kPlaces) {
+      if (!BallTable::IsInD(p) || !IsPointFree(layout, p, table::kCueBall)) continue;
+      layout[table::kCueBall] = BallPlacement{p.x, p.y, 1};
+      const std::vector<PotLine> lines = PotLines(layout, onMask);
+      const double ease = lines.empty() ? 0.0 : lines.front().ease;
+      if (ease > bestEase) {
+        bestEase = ease;
+        best = p;
+      }
+    }
+    if (best.x < 0) {
+      PlaceCueBallInD(layout);
+    } else {
+      layout[table::kCueBall] = BallPlacement{best.x, best.y, 1};
+    }
+  }
+  const TablePoint cue{layout[table::kCueBall].x, layout[table::kCueBall].y};
+
+  struct Trial {
+    ShotParams shot;
+    int ball;
+  };
+  std::vector<Trial> trials;
+  const std::vector<PotLine> lines = PotLines(layout, onMask);
+  for (size_t n = 0; n < lines.size() && n < 4; ++n) {
+    const PotLine& line = lines[n];
+    const double angle = AngleTo(cue, line.ghost);
+    const int power = PotPower(line);
+    trials.push_back({ShotAlong(cue, angle, power, 0), line.ball});
+    trials.push_back({ShotAlong(cue, angle, power * 3 / 2, 0), line.ball});
+    trials.push_back({ShotAlong(cue, angle, power, 14), line.ball});
+    trials.push_back({ShotAlong(cue, angle, power * 6 / 5, -14), line.ball});
+  }
+  // Safeties: nearest balls on, struck full, half and thin, softly.
+  std::vector<int> near;
+  for (int i = 1; i < table::kBallCount; ++i) {
+    if ((onMask >> i) & 1u) near.push_back(i);
+  }
+  const Vec cueVec{double(cue.x), double(cue.y)};
+  std::sort(near.begin(), near.end(), [&](int a, int b) {
+    return Length(Pos(layout, a) - cueVec) < Length(Pos(layout, b) - cueVec);
+  });
+  for (size_t n = 0; n < near.size() && n < 3; ++n) {
+    const Vec obj = Pos(layout, near[n]);
+    const Vec along = obj - cueVec;
+    const double d = Length(along);
+    if (d < 1) continue;
+    const Vec side{-along.y / d, along.x / d};
+    for (const double offset : {0.0, 12.0, -12.0, 17.0, -17.0}) {
+      const double angle = AngleTo(cue, obj + side * offset);
+      trials.push_back({ShotAlong(cue, angle, 14, 0), near[n]});
+      trials.push_back({ShotAlong(cue, angle, 24, 0), near[n]});
+    }
+  }
+  const size_t planned = trials.size();
+  // Ways out of a snooker: the nearest balls on off each cushion (aimed at
+  // their mirror image in the line the ball's centre bounces from), then a
+  // spread of directions.
+  for (size_t n = 0; n < near.size() && n < 3; ++n) {
+    const Vec obj = Pos(layout, near[n]);
+    const Vec mirrors[] = {{2.0 * 10 - obj.x, obj.y},
+                           {2.0 * (table::kTableWidth - 10) - obj.x, obj.y},
+                           {obj.x, 2.0 * 10 - obj.y},
+                           {obj.x, 2.0 * (table::kTableHeight - 10) - obj.y}};
+    for (const Vec& m : mirrors) trials.push_back({ShotAlong(cue, AngleTo(cue, m), 35, 0), near[n]});
+  }
+  std::uniform_real_distribution<double> anyAngle(-kPi, kPi);
+  std::uniform_int_distribution<int> anyPower(20, 55);
+  for (int n = 0; n < 6; ++n) trials.push_back({ShotAlong(cue, anyAngle(rng_), anyPower(rng_), 0), -1});
+
+  struct Tried {
+    size_t trial;
+    double score;
+    bool pot;
+    bool checked;
+  };
+  std::vector<Tried> tried;
+  PlannedShot best;
+  best.cuePlace = cue;
+  const auto rule = [&](const ShotParams& shot, ShotRuling& out) {
+    const SimulatedShot sim = SimulateShot(layout, shot, kTrialSteps);
+    best.simulations += 1;
+    if (!sim.cameToRest) return false;
+    out = referee_.RuleShot(playing, layout, sim.after, sim.outcome);
+    return true;
+  };
+  const auto bestTried = [&]() -> Tried* {
+    Tried* top = nullptr;
+    for (Tried& t : tried) {
+      if (!top || t.score > top->score) top = &t;
+    }
+    return top;
+  };
+  for (size_t n = 0; n < trials.size(); ++n) {
+    // Pots and safeties within the budget; the escapes only when none of
+    // those left anything better than a foul.
+    if (n < planned && best.simulations >= maxSimulations_) n = planned;
+    if (n >= planned && !tried.empty() && bestTried()->score > kGoodEnough) break;
+    if (n >= trials.size()) break;
+    ShotRuling r;
+    if (!rule(trials[n].shot, r)) continue;
+    tried.push_back({n, Evaluate(playing, r), r.points > 0 && r.fouls == FOUL_NONE, false});
+  }
+  // A pot that only just drops is a gamble: the best pots are played again a
+  // hair to either side, and one that misses there is valued as the likely
+  // miss it is.
+  for (int checks = 0; checks < 3 && !tried.empty(); ++checks) {
+    Tried* top = bestTried();
+    if (!top->pot || top->checked) break;
+    top->checked = true;
+    const ShotParams& shot = trials[top->trial].shot;
+    const double angle = std::atan2(double(shot.aimY - cue.y), double(shot.aimX - cue.x));
+    for (const double delta : {kPotMargin, -kPotMargin}) {
+      ShotParams nudged = shot;
+      const TablePoint aim = AimPointFor(cue, angle + delta);
+      nudged.aimX = aim.x;
+      nudged.aimY = aim.y;
+      ShotRuling r;
+      if (!rule(nudged, r) || r.points == 0 || r.fouls != FOUL_NONE) {
+        top->score -= kShakyPot;
+        break;
+      }
+    }
+  }
+  const bool found = !tried.empty();
+  if (found) {
+    const Tried& top = *bestTried();
+    best.score = top.score;
+    best.intended = trials[top.trial].shot;
+    best.objectBall = trials[top.trial].ball;
+    best.pot = top.pot;
+  }
+  if (!found) {
+    // Nothing came to rest in the trial bound: a plain medium shot at the nearest ball on.
+    const double angle = near.empty() ? 0.0 : AngleTo(cue, Pos(layout, near.front()));
+    best.intended = ShotAlong(cue, angle, 30, 0);
+    best.objectBall = near.empty() ? -1 : near.front();
+  }
+  best.shot = WithError(best.intended, cue);
+  return best;
+}
