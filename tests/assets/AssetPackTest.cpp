@@ -170,7 +170,9 @@ TEST(AssetPackTest, SoundFilesArePresentWhenTheSoundPackIsBuilt) {
 #else
   const fs::path dir = BinDir();
   for (const AssetFile& f : ExpandAssetManifest())
-    if (!IsPictureKind(f.kind)) EXPECT_TRUE(fs::is_regular_file(Find(dir, f.path))) << f.path;
+    if (!IsPictureKind(f.kind)) {
+      EXPECT_TRUE(fs::is_regular_file(Find(dir, f.path))) << f.path;
+    }
   for (const AssetRecord& folder : AssetFolders()) {
     std::string path = folder.path;
     path.resize(path.size() - 4);  // the "\*.*" of the listing
