@@ -33,7 +33,10 @@ HRESULT SnookerGame::QueryInterface(const GUID& id, void** out) {
   return S_OK;
 }
 
-void SnookerGame::Record(std::string call) { calls_.push_back(std::move(call)); }
+void SnookerGame::Record(std::string call) {
+  calls_.push_back(std::move(call));
+  if (calls_.size() > kLogLimit) calls_.pop_front();
+}
 
 HRESULT SnookerGame::SetSite(IGameSite* site) {
   site_ = site;
@@ -91,11 +94,14 @@ int SnookerGame::CanExit() {
 HRESULT SnookerGame::ResetTable() {
   Record("ResetTable");
   match_.phase = PHASE_NONE;
+  scene_.ResetScene();
   return S_OK;
 }
 HRESULT SnookerGame::ClearTable() {
   Record("ClearTable");
   match_.phase = PHASE_NONE;
+  scene_.ResetScene();
+  scene_.ShowPracticeButton(true);
   return S_OK;
 }
 HRESULT SnookerGame::MatchReadyRequest() {
@@ -141,19 +147,27 @@ void SnookerGame::ShowChat(const ChatRecord& chat) {
 }
 
 void SnookerGame::MoveRemoteCueBall(const TablePoint& point) {
+  scene_.View().GlideCueBall(point, true);
   Show("CueBall(" + std::to_string(point.x) + "," + std::to_string(point.y) + ")");
 }
 
 void SnookerGame::ShowRemoteAim(const TablePoint& point) {
+  scene_.View().GlideAim(point, true);
   Show("Aim(" + std::to_string(point.x) + "," + std::to_string(point.y) + ")");
 }
 
 void SnookerGame::ShowSystemMessage(const std::string& gbkText) { Show("SystemMessage(" + GbkToUtf8(gbkText) + ")"); }
 
-void SnookerGame::HideStartButtons() { Show("HideStartButtons"); }
+void SnookerGame::HideStartButtons() {
+  scene_.ShowPracticeButton(false);
+  Show("HideStartButtons");
+}
 
 void SnookerGame::RequestExit() {
   if (IHostWindow* host = HostWindow()) host->RequestExit();
 }
 
-void SnookerGame::SetPlacements(const BallPlacement*, int count) { Show("SetPlacements(" + std::to_string(count) + ")"); }
+void SnookerGame::SetPlacements(const BallPlacement* placements, int count) {
+  if (placements && count > 0) scene_.View().Simulation().SetPlacements(placements, size_t(count));
+  Show("SetPlacements(" + std::to_string(count) + ")");
+}

@@ -1,17 +1,18 @@
 #pragma once
 // The game object the play window hosts: the scene root and the match logic.
-// For now it keeps the site it is given and a log of every call it receives
-// (one line per call, in order), which lets the shell be checked end to end.
-// The game messages already update the match state through
-// GameMessageHandler; what they would show is logged in Shown() until the
-// drawing side exists.
+// The scene (SnookerScene) draws the table and plays practice mode; the game
+// messages update the match state through GameMessageHandler and move the
+// remote player's cue and cue ball on the table. The last calls received and
+// the last things shown are kept as short diagnostic lists (oldest dropped),
+// which lets the shell be checked end to end.
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "client/match/GameMessageHandler.h"
 #include "client/match/IMatchView.h"
 #include "client/match/MatchState.h"
+#include "client/match/SnookerScene.h"
 #include "client/net/IAdminMessages.h"
 #include "client/net/IGameModule.h"
 #include "client/net/IPlayerFace.h"
@@ -29,11 +30,13 @@ class SnookerGame final : public IGameModule,
 
   IGameSite* Site() const { return site_; }
   uint32_t RefCount() const { return refs_; }
-  // Every call so far, e.g. "PlayerEntered(0,alice)".
-  const std::vector<std::string>& Calls() const { return calls_; }
+  // The latest calls (at most kLogLimit), e.g. "PlayerEntered(0,alice)".
+  static constexpr size_t kLogLimit = 256;
+  std::vector<std::string> Calls() const { return {calls_.begin(), calls_.end()}; }
   void ClearCalls() { calls_.clear(); }
-  // What the game messages asked to show, e.g. "SystemMessage(text)" (UTF-8).
-  const std::vector<std::string>& Shown() const { return shown_; }
+  // The latest things the game messages asked to show, e.g. "SystemMessage(text)" (UTF-8).
+  std::vector<std::string> Shown() const { return {shown_.begin(), shown_.end()}; }
+  SnookerScene& Scene() { return scene_; }
   const MatchState& Match() const { return match_; }
   // The answer CanExit gives (0 = may leave).
   void SetExitAnswer(int answer) { exitAnswer_ = answer; }
@@ -70,7 +73,10 @@ class SnookerGame final : public IGameModule,
 
  private:
   void Record(std::string call);
-  void Show(std::string what) { shown_.push_back(std::move(what)); }
+  void Show(std::string what) {
+    shown_.push_back(std::move(what));
+    if (shown_.size() > kLogLimit) shown_.pop_front();
+  }
 
   // IMatchView: the effects of the game messages that need no drawing yet.
   void ShowChat(const ChatRecord& chat) override;
@@ -85,8 +91,9 @@ class SnookerGame final : public IGameModule,
   IGameSite* site_ = nullptr;
   uint32_t refs_ = 0;
   int exitAnswer_ = 0;
-  std::vector<std::string> calls_;
-  std::vector<std::string> shown_;
+  std::deque<std::string> calls_;
+  std::deque<std::string> shown_;
   MatchState match_;
+  SnookerScene scene_;
   GameMessageHandler messages_{match_, *this};
 };

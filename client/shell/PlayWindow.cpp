@@ -1,27 +1,100 @@
 #include "client/shell/PlayWindow.h"
 
+#include <exception>
+
+#include "client/net/IHostWindow.h"
+#include "client/panels/ClientSounds.h"
+#include "platform/Files.h"
+#include "platform/OsWindow.h"
 #include "platform/WindowMessages.h"
 
-PlayWindow::PlayWindow(MessageQueue& queue) : Window(queue) {}
+PlayWindow::PlayWindow(MessageQueue& queue, OsWindow* os) : Window(queue), os_(os) {}
 
 PlayWindow::~PlayWindow() { Destroy(); }
 
 intptr_t PlayWindow::HitTest(int x, int y) { return y <= 22 && x <= 619 ? HTTRANSPARENT : HTCLIENT; }
 
+void PlayWindow::SetCursorMode(int mode) { cursorMode_ = mode; }
+
+void PlayWindow::OnCreate() {
+  SnookerScene& scene = game_.Scene();
+  scene.cursorObserver = [this](int kind) { SetCursorMode(kind); };
+  scene.captureMouse = [this](bool capture) {
+    if (os_) os_->SetCapture(capture);
+  };
+  scene.Bar().onClick = [this](SeatBar::Button button) {
+    if (button == SeatBar::BUTTON_EXIT) {
+      if (IHostWindow* host = HostWindow()) host->RequestExit();
+    } else if (button == SeatBar::BUTTON_MINIMIZE) {
+      if (os_) os_->Minimize();
+    }
+  };
+  const std::string dir = ProgramDirectoryGbk();
+  if (os_) {
+    OpenSoundPlayer(this, dir.c_str());
+    scene.SetSoundPlayer([] { return GetSoundPlayer(); });
+  }
+  scene.Create(this, os_ ? os_->Dc() : nullptr, dir, !manualFrames_);
+  scene.Paint(nullptr);  // the first frame reaches the screen at once
+}
+
 intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  // The derived part: what the window itself answers.
   switch (message) {
     case WM_NCHITTEST: return HitTest(PointParamX(lParam), PointParamY(lParam));
+    case WM_SETCURSOR: return 1;  // the cursor of the current mode stays
     case WM_SEND_CHAT_LINE:
       // The chat box and the chat send arrive with the message panels; until
       // then the request is only counted.
       ++chatLineRequests_;
       return 0;
-    case WM_DESTROY: destroying_ = true; break;
-    case WM_ERASEBKGND: return 1;  // the scene paints everything
+    default: break;
+  }
+  // The base part: the scene sees every message first.
+  SnookerScene& scene = game_.Scene();
+  bool handled = false;
+  if (!destroying_ && message != WM_CREATE && message != WM_DESTROY) {
+    try {
+      handled = scene.HandleMessage(message, wParam, lParam);
+    } catch (const std::exception&) {
+      // A failing control must not take the window down; the message is dropped.
+      handled = true;
+    }
+  }
+  switch (message) {
+    case WM_CREATE: OnCreate(); return 0;
+    case WM_DESTROY:
+      destroying_ = true;
+      scene.Destroy();
+      SaveOptions(scene.Options());
+      if (os_) CloseSoundPlayer();
+      break;
+    case WM_SIZE: scene.Paint(nullptr); return 0;
+    case WM_PAINT: {
+      const RECT* update = reinterpret_cast<const RECT*>(lParam);
+      scene.Paint(update);
+      return 0;
+    }
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_ENDCOMPOSITION:
     case WM_IME_COMPOSITION: return 0;
+    case WM_ERASEBKGND: return 1;  // the scene paints everything
+    case WM_TIMER:
+      if (wParam == FRAME_TIMER_ID) {
+        try {
+          scene.OnFrame();
+        } catch (const std::exception&) {
+        }
+        return 0;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (!tracking_ && os_) tracking_ = os_->TrackMouse(true, true);
+      break;
+    case WM_MOUSEHOVER: tracking_ = true; return 0;
+    case WM_MOUSELEAVE: tracking_ = false; return 0;
     default: break;
   }
+  if (handled) return 0;
   return Window::WindowProc(message, wParam, lParam);
 }

@@ -47,7 +47,7 @@ void ShellDialog::OnInitDialog() {
 
   SetHostWindow(this);
 
-  gameWindow_ = std::make_unique<PlayWindow>(queue_);
+  gameWindow_ = std::make_unique<PlayWindow>(queue_, &os_);
   if (!gameWindow_->Create(this, PlayWindow::kControlId)) throw std::runtime_error("游戏主窗口创建失败");
   void* out = nullptr;
   gameWindow_->Game().QueryInterface(IID_IGameModule, &out);

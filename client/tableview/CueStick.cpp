@@ -5,17 +5,10 @@
 #include <utility>
 
 #include "client/tableview/DottedLine.h"
-#include "client/widgets/CanvasLoader.h"
+#include "client/widgets/DrawAlphaImage.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979323846f;
-}
-
-CueStick::~CueStick() { ReleaseSurface(); }
-
-void CueStick::ReleaseSurface() {
-  if (surface_) surface_->Release();
-  surface_ = nullptr;
 }
 
 void CueStick::SetStyleImage(int i, RgbaImage image) {
@@ -87,14 +80,9 @@ void CueStick::RenderRotation() {
   rotated_ = std::move(r.image);
   hotX_ = r.hotX;
   hotY_ = r.hotY;
-  ReleaseSurface();
-  if (!rotated_.IsValid()) return;
-  IAlphaSurface* s = nullptr;
-  if (!CanvasLoader::ForImages().CreateAlphaSurface(&s) || !s) return;
-  if (!s->Create(rotated_.width, rotated_.height)) {
-    s->Release();
-    return;
-  }
+  surface_.Reset();
+  if (!rotated_.IsValid() || !surface_.Create(rotated_.width, rotated_.height)) return;
+  IAlphaSurface* s = surface_.GetSurface();
   std::vector<uint16_t> colour;
   std::vector<uint8_t> alpha;
   ToColourAndAlpha(rotated_, colour, alpha);
@@ -102,7 +90,6 @@ void CueStick::RenderRotation() {
     std::copy_n(colour.data() + size_t(y) * size_t(rotated_.width), rotated_.width, s->GetRow(y));
     std::copy_n(alpha.data() + size_t(y) * size_t(rotated_.width), rotated_.width, s->GetAlphaRow(y));
   }
-  surface_ = s;
 }
 
 RECT CueStick::GetRect(int32_t ox, int32_t oy) const {
@@ -137,8 +124,8 @@ void CueStick::Update(ICanvas* canvas, int32_t ox, int32_t oy) {
 }
 
 void CueStick::Draw(ICanvas* canvas, int32_t ox, int32_t oy) {
-  if (!canvas || !surface_) return;
-  canvas->BlitAlpha(tip_.x - hotX_ + ox, tip_.y - hotY_ + oy, surface_, ALPHA_PREMULTIPLIED);
+  if (!canvas || !rotated_.IsValid()) return;
+  DrawAlphaImage(canvas, tip_.x - hotX_ + ox, tip_.y - hotY_ + oy, surface_.GetSurface(), 0);
 }
 
 void CueStick::DrawLine(ICanvas* canvas, int32_t ox, int32_t oy) {

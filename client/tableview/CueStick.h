@@ -8,6 +8,7 @@
 
 #include "client/table/TablePoint.h"
 #include "client/tableview/CueRotation.h"
+#include "client/widgets/XAlphaBitmap.h"
 #include "interfaces/ICanvas.h"
 
 class CueStick {
@@ -18,7 +19,6 @@ class CueStick {
   static constexpr int32_t kTableTop = 105;
 
   CueStick() = default;
-  ~CueStick();
   CueStick(const CueStick&) = delete;
   CueStick& operator=(const CueStick&) = delete;
 
@@ -60,11 +60,10 @@ class CueStick {
  private:
   void RememberOldRect();
   void PlaceTip();
-  void ReleaseSurface();
 
   std::array<RgbaImage, kStyles> styles_;
   RgbaImage rotated_;            // the current style turned to angle_
-  IAlphaSurface* surface_ = nullptr;  // rotated_ as drawn, RGB565 + alpha
+  XAlphaBitmap surface_;         // rotated_ as drawn, RGB565 + alpha
   bool needsRotate_ = true;
   bool needsFullRepaint_ = false;
   bool moved_ = false;

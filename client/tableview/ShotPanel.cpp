@@ -3,6 +3,77 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/widgets/DrawAlphaImage.h"
+
+void ShotPanel::Load(const std::string& dir) {
+  const std::string theme = dir + "\\image\\theme\\";
+  background_.LoadFile(theme + "HitBallSetBkgnd.bmp");
+  resetButton_.LoadFile(theme + "btn_reset.bmp");
+  barBackground_.LoadFile(theme + "strengthBkgnd.bmp");
+  bar_.LoadFile(theme + "strength.bmp");
+  digits_.LoadPngFile(theme + "Number_strength.png");
+  angleBackground_.LoadFile(theme + "StrengthAngle.bmp");
+  ball_.LoadFile(theme + "HitBallPosition.bmp");
+  marker_.LoadTgaFile(theme + "HitBallPoint.tga");
+  angleLine_.LoadFile(theme + "angle_line.bmp");
+  RemakeAngleLine();
+  changed = true;
+}
+
+void ShotPanel::RemakeAngleLine() {
+  keptLine_.Reset();
+  ISurface* line = angleLine_.GetSurface();
+  if (!line || !line->IsValid()) return;
+  if (!keptLine_.Create(line->GetWidth(), line->GetHeight())) return;
+  keptLine_.Blit(0, 0, line, BLIT_COPY);
+  if (elevation_ > 0) keptLine_.Rotate(-elevation_ * 0.017453292519943295);
+}
+
+void ShotPanel::Invalidate(ICanvas* canvas) {
+  if (canvas) canvas->AddDirtyXYWH(kLeft, kTop, kRight - kLeft, kBottom - kTop);
+}
+
+namespace {
+bool Valid(ISurface* s) { return s && s->IsValid(); }
+
+// Digits 13 x 15 from the strip, units at x, tens and hundreds to the left.
+void DrawDigits(ICanvas* canvas, IAlphaSurface* strip, int32_t value, int32_t x, int32_t y) {
+  if (!Valid(strip)) return;
+  do {
+    DrawAlphaImageRect(canvas, x, y, 13, 15, strip, 13 * (value % 10), 0, 4);
+    value /= 10;
+    x -= 13;
+  } while (value > 0);
+}
+}  // namespace
+
+void ShotPanel::Paint(ICanvas* canvas) {
+  if (!canvas) return;
+  if (changed) {
+    Invalidate(canvas);
+    changed = false;
+  }
+  const RECT area{kLeft, kTop, kRight, kBottom};
+  if (!canvas->IntersectsDirty(&area)) return;
+  const int32_t L = kLeft, T = kTop;
+  if (Valid(background_.GetSurface())) canvas->Blit(L, T, background_.GetSurface(), BLIT_COPY);
+  if (Valid(resetButton_.GetSurface()))
+    canvas->BlitRect(L + 23, T + 12, std::min(69, resetButton_.GetWidth() / 4), 16, resetButton_.GetSurface(), 0, 0,
+                     BLIT_KEYED);
+  if (Valid(barBackground_.GetSurface())) canvas->Blit(L + 10, T + 36, barBackground_.GetSurface(), BLIT_KEYED);
+  if (ISurface* bar = bar_.GetSurface(); Valid(bar))
+    canvas->BlitRect(L + 10, T + 36, std::min(power_ + 3, bar->GetWidth()), bar->GetHeight(), bar, 0, 0, BLIT_COPY);
+  DrawDigits(canvas, digits_.GetSurface(), power_, L + (power_ < 10 ? 59 : power_ < 100 ? 65 : 72) - 3, T + 52);
+  if (Valid(angleBackground_.GetSurface())) canvas->Blit(L + 120, T + 12, angleBackground_.GetSurface(), BLIT_KEYED);
+  if (Valid(ball_.GetSurface())) canvas->Blit(L + 187, T + 14, ball_.GetSurface(), BLIT_KEYED);
+  if (IAlphaSurface* m = marker_.GetSurface(); Valid(m))
+    canvas->BlitAlpha(L + markerX_ - 4, T + markerY_ - 4, m, ALPHA_PREMULTIPLIED_ALT);
+  if (ISurface* line = keptLine_.GetSurface(); Valid(line))
+    canvas->Blit(L + 122, T + 71 - line->GetHeight(), line, BLIT_KEYED);
+  const int32_t e = GetElevation();
+  DrawDigits(canvas, digits_.GetSurface(), e, L + 107 + (e < 10 ? 37 : e < 100 ? 43 : 50), T + 45);
+}
+
 void ShotPanel::SetPower(int32_t p) {
   power_ = std::clamp(p, 5, 100);
   changed = true;
@@ -41,7 +112,11 @@ void ShotPanel::SetHitMarker(int32_t x, int32_t y) {
 }
 
 void ShotPanel::SetElevation(int32_t e) {
-  elevation_ = std::clamp(e, 0, 72);
+  e = std::clamp(e, 0, 72);
+  if (e != elevation_ || !keptLine_.GetSurface() || !keptLine_.GetSurface()->IsValid()) {
+    elevation_ = e;
+    RemakeAngleLine();
+  }
   changed = true;
 }
 
@@ -60,6 +135,10 @@ int32_t ShotPanel::ElevationAt(int32_t x, int32_t y) {
 
 bool ShotPanel::OnButtonDown(int32_t x, int32_t y) {
   if (!enabled_) return false;
+  if (x >= 23 && x < 92 && y >= 12 && y < 28) {  // the panel's own reset button
+    Reset();
+    return false;
+  }
   if (x > 10 && x < 115 && y > 38 && y < 75) {
     SetPower(x - 13);
     draggingPower_ = true;

@@ -4,9 +4,25 @@
 // ball's centre at (214, 42)) and the cue elevation (0..72 degrees). Mouse
 // coordinates are relative to the panel's top-left corner.
 #include <cstdint>
+#include <string>
+
+#include "client/widgets/XAlphaBitmap.h"
+#include "client/widgets/XBitmap.h"
+#include "interfaces/ICanvas.h"
 
 class ShotPanel {
  public:
+  ShotPanel() = default;
+  ShotPanel(const ShotPanel&) = delete;
+  ShotPanel& operator=(const ShotPanel&) = delete;
+
+  // Pictures below programDir; missing ones are left out of the drawing.
+  void Load(const std::string& programDir);
+  // Draws the panel where the canvas is dirty; marks it dirty first when a
+  // value changed since the last paint.
+  void Paint(ICanvas* canvas);
+  void Invalidate(ICanvas* canvas);
+
   static constexpr int32_t kLeft = 548, kTop = 519, kRight = 800, kBottom = 600;
   static constexpr int32_t kCentreX = 214, kCentreY = 42;
 
@@ -46,6 +62,13 @@ class ShotPanel {
 
  private:
   void DragTo(int32_t x, int32_t y);
+
+  void RemakeAngleLine();
+
+  XBitmap background_, resetButton_, barBackground_, bar_, angleBackground_, ball_;
+  XAlphaBitmap digits_, marker_;
+  XBitmap angleLine_;      // as loaded
+  XBitmap keptLine_;       // turned to the elevation
 
   int32_t markerX_ = kCentreX, markerY_ = kCentreY;
   int32_t power_ = 80;

@@ -1,44 +1,26 @@
 #include "client/tableview/TableImages.h"
 
-#include <cstdint>
-#include <vector>
-
-#include "client/tableview/PngPicture.h"
-#include "client/widgets/CanvasLoader.h"
-#include "platform/Files.h"
-
-IAlphaSurface* LoadTgaPicture(const std::string& pathGbk) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(pathGbk, bytes, 16u << 20) || bytes.empty()) return nullptr;
-  IAlphaSurface* s = nullptr;
-  if (!CanvasLoader::ForImages().CreateAlphaSurface(&s) || !s) return nullptr;
-  if (!s->LoadTga(bytes.data(), bytes.size()) || !s->IsValid()) {
-    s->Release();
-    return nullptr;
-  }
-  return s;
-}
+#include "client/widgets/ImageFile.h"
 
 void TableImages::Load(const std::string& programDir) {
-  Release();
   for (size_t i = 0; i < balls.size(); ++i) {
-    balls[i] = LoadTgaPicture(programDir + "\\image\\ball\\" + std::to_string(i) + ".tga");
+    balls[i].LoadTgaFile(programDir + "\\image\\ball\\" + std::to_string(i) + ".tga");
   }
-  halo = LoadTgaPicture("image\\ball\\22.tga");
+  halo.LoadTgaFile("image\\ball\\22.tga");
   for (size_t i = 0; i < marker.size(); ++i) {
-    marker[i] = LoadPngPicture(programDir + "\\movie\\target\\" + std::to_string(i + 1) + ".png");
+    marker[i].LoadPngFile(programDir + "\\movie\\target\\" + std::to_string(i + 1) + ".png");
   }
 }
 
-void TableImages::Release() {
-  for (auto*& s : balls) {
-    if (s) s->Release();
-    s = nullptr;
-  }
-  if (halo) halo->Release();
-  halo = nullptr;
-  for (auto*& s : marker) {
-    if (s) s->Release();
-    s = nullptr;
-  }
+RgbaImage LoadRgbaPng(const std::string& pathGbk) {
+  RgbaImage out;
+  DecodedImage image;
+  if (!ReadImageFile(pathGbk, ImageFileFormat::Png, &image) || image.Empty()) return out;
+  const size_t n = size_t(image.width) * size_t(image.height);
+  if (image.colour.size() != n || image.alpha.size() != n) return out;
+  out.width = image.width;
+  out.height = image.height;
+  out.pixels.resize(n);
+  for (size_t i = 0; i < n; ++i) out.pixels[i] = (uint32_t(image.alpha[i]) << 24) | (image.colour[i] & 0xFFFFFF);
+  return out;
 }

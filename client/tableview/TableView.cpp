@@ -6,9 +6,10 @@
 
 #include "client/match/GameOptions.h"
 #include "client/table/Rounding.h"
-#include "client/tableview/PngPicture.h"
+#include "client/widgets/DrawAlphaImage.h"
 #include "interfaces/ISoundPlayer.h"
 #include "platform/Files.h"
+#include "platform/Gbk.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
 
@@ -96,7 +97,7 @@ void TableView::Destroy() {
 void TableView::LoadImages(const std::string& programDir) {
   images_.Load(programDir);
   for (int i = 0; i < CueStick::kStyles; ++i) {
-    cue_.SetStyleImage(i, LoadPngImage(programDir + "\\image\\theme\\cue" + std::to_string(i + 1) + ".png"));
+    cue_.SetStyleImage(i, LoadRgbaPng(programDir + "\\image\\theme\\cue" + std::to_string(i + 1) + ".png"));
   }
 }
 
@@ -122,33 +123,31 @@ void TableView::Paint(ICanvas* canvas) {
       std::lock_guard lock(mutex_);
       const int tb = table_.targetBall;
       if (tb < table_.ballCount && table_.balls[tb].onTable) {
-        if (IAlphaSurface* frame = images_.marker[table_.targetFrame % 3]) {
-          canvas->BlitAlpha(HalfUp(table_.balls[tb].x) + ox - 25, HalfUp(table_.balls[tb].y) + oy - 24, frame,
-                            ALPHA_PREMULTIPLIED_ALT);
-        }
+        DrawAlphaImage(canvas, HalfUp(table_.balls[tb].x) + ox - 25, HalfUp(table_.balls[tb].y) + oy - 24,
+                       images_.marker[table_.targetFrame % 3].GetSurface(), 4);
       }
-      if (options_ && options_->ballHaloOn && images_.halo) {
+      if (options_ && options_->ballHaloOn) {
         for (int i = 0; i < table_.ballCount; ++i) {
           const Ball& b = table_.balls[i];
           if (!b.onTable) continue;
-          canvas->BlitAlphaRect(HalfUp(b.x) + ox - 16, HalfUp(b.y) + oy - 16, 32, 32, images_.halo, 0, 0,
-                                ALPHA_PREMULTIPLIED_ALT);
+          DrawAlphaImageRect(canvas, HalfUp(b.x) + ox - 16, HalfUp(b.y) + oy - 16, 32, 32, images_.halo.GetSurface(),
+                             0, 0, 4);
         }
       }
       for (int i = table::kBallCount - 1; i >= 0; --i) {
         const Ball& b = table_.balls[i];
         if (!b.onTable) continue;
-        if (IAlphaSurface* picture = images_.balls[size_t(i < 7 ? i : 7)]) {
+        IAlphaSurface* picture = images_.balls[size_t(i < 7 ? i : 7)].GetSurface();
+        if (picture && picture->IsValid())
           canvas->BlitAlpha(HalfUp(b.x) + ox - 10, HalfUp(b.y) + oy - 10, picture, ALPHA_PREMULTIPLIED_ALT);
-        }
       }
     }
     if (tooltip_.shown) {
-      // A dark translucent plate; the ball's name is written on it by the
-      // scene's text layer.
+      // A dark translucent plate with the ball's name on it.
       const RECT plate{tooltip_.x + kRect.left, tooltip_.y + kRect.top, tooltip_.x + kRect.left + BallTooltip::kWidth,
                        tooltip_.y + kRect.top + BallTooltip::kHeight};
       canvas->FillRect(&plate, 0x0000, FILL_ALPHA, 160);
+      if (tooltipText_.IsValid()) canvas->Blit(plate.left + 2, plate.top, tooltipText_.GetSurface(), BLIT_KEYED);
     }
   }
   if (aiming_) {
@@ -319,8 +318,7 @@ void TableView::PlayShot(const ShotParams& shot) {
 void TableView::Shoot() {
   simulation_.Shoot(shot_);
   ++shotsStruck_;
-  tooltip_.shown = false;
-  hoveredBall_ = -1;
+  HideTooltip();
   if (canvas_) {
     const RECT r = cue_.GetRect(kOriginX, kOriginY);
     canvas_->AddDirty(&r);
@@ -492,5 +490,29 @@ void TableView::UpdateTooltip(POINT w) {
   tooltip_.y = pos.y + (kOriginY - kRect.top) - 27;
   tooltip_.ball = ball;
   tooltip_.shown = true;
+  if (textReference_ && (tooltipText_.IsValid() || tooltipText_.Create(textReference_, 60, 30))) {
+    tooltipText_.FillColour(COLOUR_KEY);
+    static const std::shared_ptr<TextFont> font = TextFont::CreatePoint(90, GbkText("宋体"));
+    tooltipText_.dc.SelectFont(font);
+    tooltipText_.dc.SetTextColor(TextRgb(255, 255, 255));
+    tooltipText_.dc.SetBkMode(TEXT_TRANSPARENT);
+    RECT area{0, 0, 60, 22};
+    const std::string label = BallLabel(ball);
+    tooltipText_.dc.DrawText(label.c_str(), int32_t(label.size()), &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
   dirtyPlate();
+}
+
+void TableView::HideTooltip() {
+  if (canvas_ && tooltip_.shown)
+    canvas_->AddDirtyXYWH(tooltip_.x + kRect.left, tooltip_.y + kRect.top, BallTooltip::kWidth, BallTooltip::kHeight);
+  tooltip_.shown = false;
+  tooltip_.ball = -1;
+  hoveredBall_ = -1;
+}
+
+std::string TableView::BallLabel(int ball) {
+  static const char* const kLabels[8] = {"主球", "黑色球7分", "粉球6分", "蓝色球5分", "棕色球4分", "绿色球3分", "黄色球2分", "红色球1分"};
+  if (ball < 0 || ball >= table::kBallCount) return {};
+  return GbkText(kLabels[ball < 7 ? ball : 7]);
 }

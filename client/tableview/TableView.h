@@ -16,6 +16,7 @@
 #include "client/tableview/CueStick.h"
 #include "client/tableview/Glide.h"
 #include "client/tableview/TableImages.h"
+#include "client/widgets/TextBitmap.h"
 #include "interfaces/ICanvas.h"
 #include "interfaces/WindowHandle.h"
 #include "platform/Clock.h"
@@ -78,6 +79,10 @@ class TableView {
   void StopSimulation();
   void SetCueStyle(int i) { cue_.SetStyle(i); }
   void SetFreePlacement(bool flag) { freePlacement_ = flag; }
+  // The device the tooltip's text is made for (the window's back buffer).
+  void SetTextReference(const DeviceContext* dc) { textReference_ = dc; }
+  // The tooltip's name of a ball (GBK), empty for an index out of range.
+  static std::string BallLabel(int ball);
 
   // Mouse, window coordinates.
   void OnMouseMove(POINT windowPoint);
@@ -118,6 +123,7 @@ class TableView {
   void InvalidateMovedBalls();
   void Shoot();
   void UpdateTooltip(POINT windowPoint);
+  void HideTooltip();
   void AddMarkerRect(int ball);
   TablePoint CueBallRounded();
 
@@ -148,6 +154,8 @@ class TableView {
   Glide cueBallGlide_;
   bool freePlacement_ = false;
   BallTooltip tooltip_;
+  TextBitmap tooltipText_;
+  const DeviceContext* textReference_ = nullptr;
   POINT mouse_{0, 0};
   int shotsStruck_ = 0;
 };

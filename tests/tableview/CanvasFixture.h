@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/widgets/CanvasLoader.h"
+#include "client/widgets/XAlphaBitmap.h"
 
 struct TestCanvas {
   ISurface* surface = nullptr;
@@ -24,16 +25,15 @@ struct TestCanvas {
   uint16_t Pixel(int x, int y) { return surface->GetRow(y)[x]; }
 };
 
-// A solid w x h alpha surface of one colour, fully opaque.
-inline IAlphaSurface* SolidPicture(int w, int h, uint16_t colour) {
-  IAlphaSurface* s = nullptr;
-  if (!CanvasLoader::ForImages().CreateAlphaSurface(&s)) return nullptr;
-  s->Create(w, h);
+// Makes picture a solid w x h picture of one colour, fully opaque.
+inline void MakeSolid(XAlphaBitmap& picture, int w, int h, uint16_t colour) {
+  picture.Reset();
+  ASSERT_TRUE(picture.Create(w, h));
+  IAlphaSurface* s = picture.GetSurface();
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       s->GetRow(y)[x] = colour;
       s->GetAlphaRow(y)[x] = 255;
     }
   }
-  return s;
 }

@@ -180,8 +180,8 @@ TEST(TableViewPaint, LowerIndexOnTopAndPottedBallsRepaintOnce) {
   TableView view(mutex, clock);
   view.Create(nullptr, tc.canvas, false);
   // Cue ball white, reds red: put the cue ball half over a red.
-  view.Images().balls[0] = SolidPicture(20, 20, 0xFFFF);
-  view.Images().balls[7] = SolidPicture(20, 20, 0xF800);
+  MakeSolid(view.Images().balls[0], 20, 20, 0xFFFF);
+  MakeSolid(view.Images().balls[7], 20, 20, 0xF800);
   TablePoint red;
   view.Table().GetBallPos(21, red);
   view.MoveCueBall({red.x + 10, red.y});

@@ -1,0 +1,476 @@
+#include "client/match/SnookerScene.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "client/table/TableGeometry.h"
+#include "client/widgets/CanvasLoader.h"
+#include "client/widgets/DrawAlphaImage.h"
+#include "client/widgets/ImageFile.h"
+#include "platform/Window.h"
+#include "platform/WindowMessages.h"
+
+namespace {
+constexpr RECT kTableArea{0, 75, 800, 519};
+constexpr RECT kMessageBar{0, 516, 547, 600};
+constexpr RECT kPointsRect{548, 499, 695, 527};
+constexpr RECT kBurstRects[6] = {{-40, 40, 143, 183}, {332, 32, 515, 175}, {705, 42, 888, 185},
+                                 {-40, 415, 143, 558}, {332, 425, 515, 568}, {705, 420, 888, 563}};
+
+constexpr uint16_t Rgb(int r, int g, int b) { return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }
+
+// The table drawn from its geometry, for when the wallpaper picture is
+// missing: wooden rail, cushions, cloth, baulk line, the D and the pockets.
+void DrawPlainTable(ICanvas* canvas) {
+  const RECT rail{0, 75, 800, 519};
+  canvas->Fill(Rgb(92, 52, 24), &rail);
+  const RECT cushion{12, 89, 788, 505};
+  canvas->Fill(Rgb(18, 96, 44), &cushion);
+  const RECT cloth{28, 105, 772, 489};
+  canvas->Fill(Rgb(28, 122, 58), &cloth);
+  const uint16_t chalk = Rgb(200, 230, 200);
+  canvas->DrawLine({28 + table::kBaulkX, 105}, {28 + table::kBaulkX, 488}, chalk, LINE_SOLID, 255);
+  POINT last{0, 0};
+  for (int deg = 90; deg <= 270; deg += 3) {
+    const double a = deg * 3.14159265358979 / 180;
+    const POINT p{28 + table::kDCentreX + int(std::lround(60 * std::cos(a))),
+                  105 + table::kDCentreY - int(std::lround(60 * std::sin(a)))};
+    if (deg != 90) canvas->DrawLine(last, p, chalk, LINE_SOLID, 255);
+    last = p;
+  }
+  for (int i = 1; i <= 6; ++i) {
+    const RECT spot{28 + table::kSpots[i].x - 1, 105 + table::kSpots[i].y - 1, 28 + table::kSpots[i].x + 2,
+                    105 + table::kSpots[i].y + 2};
+    canvas->Fill(chalk, &spot);
+  }
+  for (const table::Spot& p : table::kPocketCentres) {
+    const int cx = 28 + p.x, cy = 105 + p.y, r = 17;
+    for (int dy = -r; dy <= r; ++dy) {
+      const int half = int(std::sqrt(double(r * r - dy * dy)));
+      const RECT row{cx - half, cy + dy, cx + half + 1, cy + dy + 1};
+      canvas->Fill(Rgb(8, 8, 8), &row);
+    }
+  }
+}
+}  // namespace
+
+SnookerScene::SnookerScene(Clock& clock) : clock_(clock), view_(TableMutex(), clock) {}
+
+SnookerScene::~SnookerScene() { Destroy(); }
+
+void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bool startFrameTimer) {
+  window_ = window;
+  dc_ = dc;
+  CanvasLoader& loader = CanvasLoader::ForImages();
+  const int w = dc ? dc->width : 800, h = dc ? dc->height : 600;
+  if (loader.CreateSurface(&screen_) && screen_->Create(w, h) && loader.CreateCanvas(&canvas_)) {
+    screen_->Fill(0, nullptr);
+    canvas_->SetTarget(screen_);
+    canvas_->SetSingleList(1);
+    canvas_->MarkAllDirty();
+  } else {
+    if (canvas_) canvas_->Release();
+    if (screen_) screen_->Release();
+    canvas_ = nullptr;
+    screen_ = nullptr;
+  }
+  LoadOptions(options_);
+  view_.cursorObserver = [this](int kind) {
+    if (cursorObserver) cursorObserver(kind);
+  };
+  view_.SetSoundSource([this]() -> ISoundPlayer* { return soundProvider_ ? soundProvider_() : nullptr; }, &options_);
+  view_.SetTextReference(dc);
+  view_.Create(window, canvas_, startFrameTimer);
+  view_.SetAimFollowsMouse(true);
+  {
+    std::lock_guard lock(view_.Mutex());
+    view_.Table().ClearTable();
+  }
+  LoadPictures(programDir);
+  points_.SetCanvas(canvas_);
+  points_.SetRect(kPointsRect);
+  for (size_t i = 0; i < bursts_.size(); ++i) {
+    bursts_[i].SetFrames(burstFrames_, 50);
+    bursts_[i].SetRect(kBurstRects[i]);
+    bursts_[i].SetCanvas(canvas_);
+  }
+  practiceButton_.rect.left = 440;
+  practiceButton_.rect.top = 520;
+  resetButton_.rect = practiceButton_.rect;
+  for (SceneButton* b : {&practiceButton_, &resetButton_}) {
+    const bool ok = b->strip.GetSurface() && b->strip.GetSurface()->IsValid();
+    const int32_t bw = ok ? b->strip.GetWidth() / 4 : 104, bh = ok ? b->strip.GetHeight() : 34;
+    b->rect.right = b->rect.left + bw;
+    b->rect.bottom = b->rect.top + bh;
+  }
+  ShowPracticeButton(true);
+}
+
+void SnookerScene::LoadPictures(const std::string& dir) {
+  view_.LoadImages(dir);
+  panel_.Load(dir);
+  seatBar_.Load(dir);
+  seatBar_.SetCanvas(canvas_);
+  points_.Load(dir);
+  programDir_ = dir;
+  SetWallpaper(options_.wallpaper);
+  messageBar_.LoadFile("image\\theme\\MessageBkgnd.bmp");
+  practiceButton_.strip.LoadPngFile("image\\theme\\btn_Exercise.png");
+  resetButton_.strip.LoadPngFile("image\\theme\\btn_reset.png");
+  burstFrames_ = std::make_shared<AnimationFrames>();
+  burstFrames_->LoadPng("movie\\enterhole\\", ".png", 15);
+}
+
+void SnookerScene::Destroy() {
+  view_.Destroy();
+  if (window_) {
+    KillTimer(window_, kChargeDelayTimer);
+    KillTimer(window_, kChargeStepTimer);
+  }
+  if (canvas_) canvas_->Release();
+  if (screen_) screen_->Release();
+  canvas_ = nullptr;
+  screen_ = nullptr;
+  window_ = nullptr;
+}
+
+void SnookerScene::SetWallpaper(int index) {
+  if (index < 0 || index >= GameOptions::kWallpaperCount) index = 0;
+  wallpaper_.Reset();
+  DecodedImage image;
+  // The files are numbered from 1: wallpaper n is "<n + 1>.jpg".
+  if (ReadImageFile(programDir_ + "\\image\\desk\\" + std::to_string(index + 1) + ".jpg", ImageFileFormat::Jpeg,
+                    &image))
+    wallpaper_.LoadFromDecodedImage(image);
+  if (canvas_) canvas_->AddDirty(&kTableArea);
+}
+
+void SnookerScene::SetSoundPlayer(std::function<ISoundPlayer*()> provider) { soundProvider_ = std::move(provider); }
+
+// Painting -------------------------------------------------------------------
+
+void SnookerScene::Paint(const RECT* update) {
+  if (!canvas_) return;
+  if (update && update->right > update->left && update->bottom > update->top) canvas_->AddDirty(update);
+  else canvas_->MarkAllDirty();
+  PaintDirty();
+}
+
+void SnookerScene::PaintDirty() {
+  if (!canvas_) return;
+  // Changes made since the last paint add their rectangles first.
+  if (panel_.changed) panel_.Invalidate(canvas_);
+  const DirtyRectList* list = canvas_->GetDirtyList();
+  if (!list || (list->count == 0 && !list->allDirty)) return;
+  if (canvas_->IntersectsDirty(&kTableArea)) {
+    if (ISurface* w = wallpaper_.GetSurface(); w && w->IsValid())
+      canvas_->Blit(kTableArea.left, kTableArea.top, w, BLIT_COPY);
+    else DrawPlainTable(canvas_);
+  }
+  if (canvas_->IntersectsDirty(&kMessageBar)) {
+    if (ISurface* m = messageBar_.GetSurface(); m && m->IsValid())
+      canvas_->Blit(kMessageBar.left, kMessageBar.top, m, BLIT_COPY);
+    else canvas_->Fill(Rgb(40, 30, 22), &kMessageBar);
+  }
+  const RECT panelRect{ShotPanel::kLeft, ShotPanel::kTop, ShotPanel::kRight, ShotPanel::kBottom};
+  if (canvas_->IntersectsDirty(&panelRect)) canvas_->Fill(Rgb(40, 30, 22), &panelRect);
+  if (canvas_->IntersectsDirty(&SeatBar::kRect)) canvas_->Fill(Rgb(30, 22, 16), &SeatBar::kRect);
+  seatBar_.Paint(canvas_);
+  view_.Paint(canvas_);
+  panel_.Paint(canvas_);
+  points_.Paint(canvas_);
+  PaintButton(practiceButton_);
+  PaintButton(resetButton_);
+  for (FrameAnimation& b : bursts_) b.Paint(canvas_);
+  if (dc_) canvas_->PresentDirty(dc_, 0, 0, 0, 0, dc_->width, dc_->height);
+  canvas_->ClearDirty();
+}
+
+void SnookerScene::PaintButton(SceneButton& b) {
+  IAlphaSurface* strip = b.strip.GetSurface();
+  if (!b.visible || !strip || !strip->IsValid()) return;
+  const int32_t fw = strip->GetWidth() / 4;
+  const int frame = b.pressed ? 2 : b.hover ? 1 : 0;
+  DrawAlphaImageRect(canvas_, b.rect.left, b.rect.top, fw, strip->GetHeight(), strip, fw * frame, 0, 4);
+}
+
+void SnookerScene::InvalidateButton(const SceneButton& b) {
+  if (canvas_) canvas_->AddDirty(&b.rect);
+}
+
+void SnookerScene::SetButtonVisible(SceneButton& b, bool visible) {
+  if (b.visible == visible) return;
+  b.visible = visible;
+  b.hover = b.pressed = false;
+  InvalidateButton(b);
+}
+
+void SnookerScene::ShowPracticeButton(bool show) { SetButtonVisible(practiceButton_, show); }
+
+void SnookerScene::OnFrame() {
+  view_.OnFrame();
+  const uint32_t now = clock_.TickCount();
+  for (FrameAnimation& b : bursts_) b.Tick(now);
+  PaintDirty();
+}
+
+// Messages -------------------------------------------------------------------
+
+bool SnookerScene::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  switch (message) {
+    case WM_MOUSEMOVE: OnMouseMove(PointParamX(lParam), PointParamY(lParam)); return false;
+    case WM_LBUTTONDOWN: OnButtonDown(PointParamX(lParam), PointParamY(lParam)); return true;
+    case WM_LBUTTONUP: OnButtonUp(PointParamX(lParam), PointParamY(lParam)); return true;
+    case WM_MOUSELEAVE: view_.OnMouseLeave(); return false;
+    case WM_TIMER:
+      if (wParam == kChargeDelayTimer || wParam == kChargeStepTimer) {
+        OnTimer(wParam);
+        return true;
+      }
+      return false;
+    case WM_BALLS_STOPPED: OnBallsStopped(); return true;
+    case WM_BALL_POTTED: OnBallPotted(wParam, lParam); return true;
+    case WM_SIMULATION_STEP: view_.Simulation().OnStepMessage(); return true;
+    case WM_SET_WALLPAPER:
+      if (lParam >= 0 && lParam < GameOptions::kWallpaperCount) {
+        options_.wallpaper = int32_t(lParam);
+        SetWallpaper(int(lParam));
+      }
+      return true;
+    default: return false;
+  }
+}
+
+void SnookerScene::OnMouseMove(int x, int y) {
+  seatBar_.OnMouseMove(x, y);
+  for (SceneButton* b : {&practiceButton_, &resetButton_}) {
+    const bool over = b->Contains(x, y);
+    if (over != b->hover) {
+      b->hover = over;
+      InvalidateButton(*b);
+    }
+  }
+  if (panel_.Dragging()) {
+    panel_.OnMouseMove(x - ShotPanel::kLeft, y - ShotPanel::kTop);
+    return;
+  }
+  const bool overView = x >= kTableArea.left && x < kTableArea.right && y >= kTableArea.top && y < kTableArea.bottom;
+  if (overView || charging_) view_.OnMouseMove({x, y});
+  else view_.OnMouseLeave();
+}
+
+void SnookerScene::OnButtonDown(int x, int y) {
+  if (seatBar_.OnButtonDown(x, y)) return;
+  for (SceneButton* b : {&practiceButton_, &resetButton_}) {
+    if (b->Contains(x, y)) {
+      b->pressed = true;
+      InvalidateButton(*b);
+      return;
+    }
+  }
+  if (x >= ShotPanel::kLeft && x < ShotPanel::kRight && y >= ShotPanel::kTop && y < ShotPanel::kBottom) {
+    if (!charging_ && panel_.OnButtonDown(x - ShotPanel::kLeft, y - ShotPanel::kTop) && captureMouse) captureMouse(true);
+    return;
+  }
+  if (!practice_ || !TableView::IsInPlayArea({x, y})) return;
+  view_.OnMouseMove({x, y});
+  if (phase_ == 3) {
+    if (view_.CanPlaceCueBall()) EnterAiming();
+    return;
+  }
+  if (phase_ == 4 && !charging_ && !view_.Stroking()) {
+    if (captureMouse) captureMouse(true);
+    charging_ = true;
+    SetTimer(window_, kChargeDelayTimer, 500);
+    panel_.StartOscillationDownwards();
+    view_.SetPowerTarget(panel_.GetPower());
+  }
+}
+
+void SnookerScene::OnButtonUp(int x, int y) {
+  if (seatBar_.OnButtonUp(x, y)) return;
+  for (SceneButton* b : {&practiceButton_, &resetButton_}) {
+    if (!b->pressed) continue;
+    b->pressed = false;
+    InvalidateButton(*b);
+    if (!b->Contains(x, y)) continue;
+    if (b == &practiceButton_) {
+      SetButtonVisible(practiceButton_, false);
+      StartPractice();
+    } else {
+      SetButtonVisible(resetButton_, false);
+      if (practice_) StartPractice();
+    }
+    return;
+  }
+  if (panel_.Dragging()) {
+    panel_.OnButtonUp(x - ShotPanel::kLeft, y - ShotPanel::kTop);
+    if (captureMouse) captureMouse(false);
+    return;
+  }
+  if (charging_) {
+    view_.OnMouseMove({x, y});
+    ReleaseShot();
+  }
+}
+
+void SnookerScene::OnTimer(uintptr_t id) {
+  if (id == kChargeDelayTimer) {
+    KillTimer(window_, kChargeDelayTimer);
+    if (charging_) SetTimer(window_, kChargeStepTimer, 50);
+    return;
+  }
+  if (!charging_) {
+    KillTimer(window_, kChargeStepTimer);
+    return;
+  }
+  panel_.OscillatePower();
+  view_.SetPullFromPower(panel_.GetPower());
+}
+
+void SnookerScene::ReleaseShot() {
+  if (captureMouse) captureMouse(false);
+  KillTimer(window_, kChargeStepTimer);
+  KillTimer(window_, kChargeDelayTimer);
+  charging_ = false;
+  const TablePoint aim = view_.GetShotAim();
+  ShotParams shot;
+  shot.aimX = aim.x;
+  shot.aimY = aim.y;
+  panel_.GetHitOffsets(shot.sideOffset, shot.heightOffset);
+  shot.power = panel_.GetPower();
+  shot.elevation = panel_.GetElevation();
+  {
+    std::lock_guard lock(view_.Mutex());
+    redsAtShotStart_ = 0;
+    for (int i = table::kFirstRed; i < table::kBallCount; ++i) redsAtShotStart_ += view_.Table().balls[i].onTable != 0;
+  }
+  view_.PlayShot(shot);
+  phase_ = 5;
+}
+
+// Practice -------------------------------------------------------------------
+
+void SnookerScene::ResetScene() {
+  view_.StopSimulation();
+  view_.Reset();
+  if (window_) {
+    KillTimer(window_, kChargeDelayTimer);
+    KillTimer(window_, kChargeStepTimer);
+  }
+  charging_ = false;
+  practice_ = false;
+  phase_ = 0;
+  points_.SetVisible(false);
+  SetButtonVisible(resetButton_, false);
+  view_.SetAimFollowsMouse(true);
+}
+
+void SnookerScene::StartPractice() {
+  view_.StopSimulation();
+  view_.Reset();
+  if (window_) {
+    KillTimer(window_, kChargeDelayTimer);
+    KillTimer(window_, kChargeStepTimer);
+  }
+  charging_ = false;
+  practice_ = true;
+  {
+    std::lock_guard lock(view_.Mutex());
+    view_.Table().Rack();
+  }
+  shotCount_ = 0;
+  panel_.Reset();
+  panel_.SetPower(100);
+  SetButtonVisible(practiceButton_, false);
+  UpdatePoints();
+  points_.SetVisible(true);
+  view_.SetTargetMarker(255);
+  view_.SetAimFollowsMouse(true);
+  EnterBallInHand();
+  if (canvas_) canvas_->AddDirty(&kTableArea);
+}
+
+void SnookerScene::EnterBallInHand() {
+  phase_ = 3;
+  view_.SetFreePlacement(false);
+  {
+    std::lock_guard lock(view_.Mutex());
+    BallTable& t = view_.Table();
+    t.balls[table::kCueBall].onTable = 1;
+    t.SetCueBallPos({100, 190});
+  }
+  view_.BeginCueBallPlacement();
+}
+
+void SnookerScene::EnterAiming() {
+  phase_ = 4;
+  view_.EndCueBallPlacement();
+  view_.StartAiming(true);
+}
+
+void SnookerScene::RespotColours() {
+  std::lock_guard lock(view_.Mutex());
+  BallTable& t = view_.Table();
+  // While reds were on the table when the shot began, every potted colour
+  // comes back. Afterwards the colours go down in order of value: a colour
+  // stays off only when every colour of lower value is off too.
+  for (int i = table::kBlack; i <= table::kYellow; ++i) {
+    if (t.balls[i].onTable) continue;
+    bool keepOff = redsAtShotStart_ == 0;
+    for (int lower = i + 1; keepOff && lower <= table::kYellow; ++lower) keepOff = !t.balls[lower].onTable;
+    if (!keepOff) t.SpotBall(i);
+  }
+  // A spotted colour whose spot is taken by another ball would overlap it:
+  // nudge it along the table until it is clear.
+  for (int i = table::kBlack; i <= table::kYellow; ++i) {
+    Ball& b = t.balls[i];
+    if (!b.onTable) continue;
+    for (int k = 0; k < table::kBallCount; ++k) {
+      if (k == i || !t.balls[k].onTable) continue;
+      const double dx = t.balls[k].x - b.x, dy = t.balls[k].y - b.y;
+      if (dx * dx + dy * dy < 400.0 && b.x > 20) {
+        b.x -= 1;
+        b.phaseX = float(b.x);
+        b.needsRedraw = true;
+        k = -1;  // check every ball again
+      }
+    }
+  }
+}
+
+void SnookerScene::OnBallsStopped() {
+  if (!practice_ || phase_ != 5) return;
+  bool allPotted = false;
+  bool cueOn = false;
+  {
+    std::lock_guard lock(view_.Mutex());
+    allPotted = view_.Table().AllObjectBallsPotted();
+    cueOn = view_.Table().IsCueBallOnTable();
+  }
+  if (allPotted) {
+    StartPractice();
+    return;
+  }
+  ++shotCount_;
+  RespotColours();
+  if (cueOn) EnterAiming();
+  else EnterBallInHand();
+  SetButtonVisible(resetButton_, true);
+  UpdatePoints();
+}
+
+void SnookerScene::OnBallPotted(uintptr_t ball, intptr_t pocket) {
+  if (ball < 1 || ball > 21 || pocket < 0 || pocket > 5) return;
+  bursts_[size_t(pocket)].Start(false, clock_.TickCount());
+  UpdatePoints();
+}
+
+void SnookerScene::UpdatePoints() {
+  int points = 0;
+  {
+    std::lock_guard lock(view_.Mutex());
+    points = view_.Table().PointsRemaining();
+  }
+  points_.SetNumber(points);
+}

@@ -1,0 +1,139 @@
+#pragma once
+// What the play window shows and how the player's mouse plays on it: the
+// wallpaper and message bar, the table view, the shot panel, the practice and
+// reset buttons, the points display and the pot bursts, all drawn through one
+// dirty-rectangle canvas onto the window's back buffer; and the local play of
+// practice mode (ball in hand, aiming, charging, the shot, re-spotting).
+//
+// Window thread only; the simulation posts its notices to the window.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client/match/GameOptions.h"
+#include "client/match/SeatBar.h"
+#include "client/tableview/FrameAnimation.h"
+#include "client/tableview/NumberLabel.h"
+#include "client/tableview/ShotPanel.h"
+#include "client/tableview/TableView.h"
+#include "client/widgets/XAlphaBitmap.h"
+#include "client/widgets/XBitmap.h"
+#include "interfaces/DeviceContext.h"
+#include "interfaces/ICanvas.h"
+#include "interfaces/ISoundPlayer.h"
+#include "interfaces/WindowHandle.h"
+#include "platform/Clock.h"
+
+// A picture button with four frames side by side (normal, hover, pressed,
+// disabled) that reports a click when pressed and released on it.
+struct SceneButton {
+  XAlphaBitmap strip;
+  RECT rect{0, 0, 0, 0};
+  bool visible = false;
+  bool hover = false;
+  bool pressed = false;
+
+  bool Contains(int x, int y) const {
+    return visible && x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+  }
+};
+
+class SnookerScene {
+ public:
+  // Timer ids of the charging: the delay before the power starts to move,
+  // and the 50 ms power steps.
+  static constexpr uintptr_t kChargeDelayTimer = 4521;
+  static constexpr uintptr_t kChargeStepTimer = 4514;
+
+  explicit SnookerScene(Clock& clock = DefaultClock());
+  ~SnookerScene();
+  SnookerScene(const SnookerScene&) = delete;
+  SnookerScene& operator=(const SnookerScene&) = delete;
+
+  // Creates the canvas over the back buffer's size, loads the options and
+  // every picture below programDir, and starts the frame tick unless told not
+  // to (tests tick by hand). Missing pictures are drawn as nothing; a missing
+  // drawing library leaves the scene blank but working.
+  void Create(HWND window, HDC dc, const std::string& programDir, bool startFrameTimer = true);
+  void Destroy();
+
+  // Offered every window message first; true when the scene handled it.
+  bool HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // WM_PAINT: the rectangle (or everything when null) is drawn again.
+  void Paint(const RECT* update);
+  // The frame tick: advance the animations, then draw what became dirty.
+  void OnFrame();
+  void PaintDirty();
+
+  void StartPractice();
+  // Wallpaper 0..11 of the options ("image\desk\<n>.jpg"); the table is
+  // drawn from its geometry when the picture is missing.
+  void SetWallpaper(int index);
+  void ResetScene();  // the table cleared, practice off, buttons as at start
+  void ShowPracticeButton(bool show);
+
+  // The sound player (may give null: silent) and the cursor kind observer.
+  void SetSoundPlayer(std::function<ISoundPlayer*()> provider);
+  std::function<void(int)> cursorObserver;
+  // Mouse capture while the shot is charged or a slider dragged.
+  std::function<void(bool)> captureMouse;
+
+  TableView& View() { return view_; }
+  ShotPanel& Panel() { return panel_; }
+  SeatBar& Bar() { return seatBar_; }
+  NumberLabel& Points() { return points_; }
+  GameOptions& Options() { return options_; }
+  ICanvas* Canvas() { return canvas_; }
+  ISurface* Screen() { return screen_; }
+  bool Practising() const { return practice_; }
+  int Phase() const { return phase_; }
+  bool Charging() const { return charging_; }
+  int ShotCount() const { return shotCount_; }
+  const SceneButton& PracticeButton() const { return practiceButton_; }
+  const SceneButton& ResetButton() const { return resetButton_; }
+  const FrameAnimation& PotBurst(int pocket) const { return bursts_[size_t(pocket)]; }
+
+ private:
+  void LoadPictures(const std::string& dir);
+  void OnMouseMove(int x, int y);
+  void OnButtonDown(int x, int y);
+  void OnButtonUp(int x, int y);
+  void OnTimer(uintptr_t id);
+  void ReleaseShot();
+  void OnBallsStopped();
+  void OnBallPotted(uintptr_t ball, intptr_t pocket);
+  void EnterBallInHand();
+  void EnterAiming();
+  void RespotColours();
+  void UpdatePoints();
+  void InvalidateButton(const SceneButton& b);
+  void PaintButton(SceneButton& b);
+  void SetButtonVisible(SceneButton& b, bool visible);
+
+  Clock& clock_;
+  HWND window_ = nullptr;
+  HDC dc_ = nullptr;
+  ISurface* screen_ = nullptr;
+  ICanvas* canvas_ = nullptr;
+  XBitmap wallpaper_;
+  XBitmap messageBar_;
+  GameOptions options_;
+  TableView view_;
+  ShotPanel panel_;
+  SeatBar seatBar_;
+  NumberLabel points_;
+  SceneButton practiceButton_;
+  SceneButton resetButton_;
+  std::shared_ptr<AnimationFrames> burstFrames_;
+  std::array<FrameAnimation, 6> bursts_;
+  std::function<ISoundPlayer*()> soundProvider_;
+  std::string programDir_;
+
+  bool practice_ = false;
+  int phase_ = 0;
+  bool charging_ = false;
+  int shotCount_ = 0;
+  int redsAtShotStart_ = 0;
+};

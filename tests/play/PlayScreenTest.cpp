@@ -1,0 +1,157 @@
+// Screenshots of the play window at fixed states, rendered headless through
+// the real program objects (the shell, the play window, the scene, the
+// drawing library and the generated pictures) and compared pixel for pixel
+// with the references in screens/. CUEVORA_UPDATE_SCREENS=1 rewrites the
+// references instead (scripts/update-screens.sh).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "client/shell/CuevoraApp.h"
+#include "platform/FilePath.h"
+#include "platform/Files.h"
+#include "platform/ManualClock.h"
+#include "platform/PngDecoder.h"
+#include "platform/WindowMessages.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class PlayScreen : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetDefaultClock(&clock_);
+    app_ = std::make_unique<CuevoraApp>();
+    ASSERT_TRUE(app_->InitInstance(""));
+  }
+  void TearDown() override {
+    app_.reset();
+    SetDefaultClock(nullptr);
+  }
+
+  PlayWindow& Window() { return *app_->Shell()->GameWindow(); }
+  SnookerScene& Scene() { return Window().Game().Scene(); }
+  void Send(uint32_t message, int x, int y) {
+    Window().SendMessage(message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MakePointParam(x, y));
+  }
+  void Click(int x, int y) {
+    Send(WM_MOUSEMOVE, x, y);
+    Send(WM_LBUTTONDOWN, x, y);
+    Send(WM_LBUTTONUP, x, y);
+  }
+  // One frame tick, 16 ms after the last.
+  void Frame() {
+    clock_.Advance(16);
+    Scene().OnFrame();
+  }
+  // Runs the struck shot's simulation ticks on this thread.
+  void SimulationTicks(int n) {
+    for (int i = 0; i < n && Scene().View().Simulation().IsRunning(); ++i) Scene().View().Simulation().OnStepMessage();
+  }
+
+  // Compares the window contents with screens/<name>.png.
+  void ExpectScreen(const std::string& name) {
+    Scene().PaintDirty();
+    const fs::path shot = fs::temp_directory_path() / ("cuevora-screen-" + name + ".png");
+    ASSERT_TRUE(app_->Os().SaveScreenshot(shot));
+    const fs::path reference = fs::path(CUEVORA_SCREENS_DIR) / (name + ".png");
+    const char* update = std::getenv("CUEVORA_UPDATE_SCREENS");
+    if (update && std::string(update) == "1") {
+      fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
+      return;
+    }
+    DecodedImage got, want;
+    ASSERT_TRUE(Decode(shot, got));
+    if (!fs::exists(reference)) {
+      // The references are made (scripts/update-screens.sh) from the
+      // complete picture pack; until then the rendering is only kept.
+      GTEST_SKIP() << "no reference " << reference << "; the rendering is at " << shot;
+    }
+    ASSERT_TRUE(Decode(reference, want)) << "damaged reference " << reference;
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < got.colour.size(); ++i) {
+      if (got.colour[i] != want.colour[i] && differing++ == 0) first = i;
+    }
+    EXPECT_EQ(differing, 0u) << name << ": first difference at (" << first % size_t(got.width) << ", "
+                             << first / size_t(got.width) << "); the rendering is at " << shot;
+  }
+
+  static bool Decode(const fs::path& path, DecodedImage& out) {
+    std::vector<uint8_t> bytes;
+    return ReadWholeFile(NativeToGbk(path), bytes) && DecodePng(bytes.data(), bytes.size(), &out);
+  }
+
+  void StartPracticeInHand() {
+    Click(460, 530);  // the practice button
+    ASSERT_TRUE(Scene().Practising());
+    Send(WM_MOUSEMOVE, 28 + 130, 105 + 225);
+    Frame();
+  }
+
+  ManualClock clock_;
+  std::unique_ptr<CuevoraApp> app_;
+};
+}  // namespace
+
+TEST_F(PlayScreen, StartScreenOffersPractice) {
+  EXPECT_TRUE(Scene().PracticeButton().visible);
+  Frame();
+  ExpectScreen("start");
+}
+
+TEST_F(PlayScreen, PracticeRacksTheBallsWithTheCueBallInHand) {
+  StartPracticeInHand();
+  EXPECT_EQ(Scene().Phase(), 3);
+  EXPECT_EQ(Window().CursorMode(), 3);
+  ExpectScreen("practice_in_hand");
+}
+
+TEST_F(PlayScreen, HoveringABallNamesIt) {
+  StartPracticeInHand();
+  Click(28 + 130, 105 + 225);
+  Send(WM_MOUSEMOVE, 28 + 370, 105 + 190);  // the blue
+  Frame();
+  EXPECT_EQ(Scene().View().Tooltip().ball, 3);
+  ExpectScreen("tooltip_blue");
+}
+
+TEST_F(PlayScreen, TheCueTurnsWithTheMouse) {
+  StartPracticeInHand();
+  Click(28 + 130, 105 + 225);  // put the cue ball down in the D
+  ASSERT_EQ(Scene().Phase(), 4);
+  const struct {
+    const char* name;
+    int x, y;
+  } aims[] = {{"aim_right", 28 + 560, 105 + 190}, {"aim_up_left", 28 + 40, 105 + 30}, {"aim_down", 28 + 150, 105 + 370}};
+  for (const auto& a : aims) {
+    Send(WM_MOUSEMOVE, a.x, a.y);
+    Frame();
+    ExpectScreen(a.name);
+  }
+}
+
+TEST_F(PlayScreen, BreakOffInMotionAndPotBurst) {
+  StartPracticeInHand();
+  Click(28 + 130, 105 + 225);
+  Send(WM_MOUSEMOVE, 28 + 639, 105 + 232);  // at the last red of the triangle's back row
+  Frame();
+  Send(WM_LBUTTONDOWN, 28 + 639, 105 + 232);
+  Send(WM_LBUTTONUP, 28 + 639, 105 + 232);  // released at once: full power
+  ASSERT_EQ(Scene().Phase(), 5);
+  for (int i = 0; i < 40 && !Scene().View().Simulation().IsRunning(); ++i) Frame();
+  ASSERT_TRUE(Scene().View().Simulation().IsRunning());
+  SimulationTicks(60);
+  Frame();
+  ExpectScreen("break_off_moving");
+
+  Window().SendMessage(WM_BALL_POTTED, 7, 1);
+  clock_.Advance(200);
+  Scene().OnFrame();
+  ExpectScreen("pot_burst");
+  Scene().View().StopSimulation();
+}
