@@ -73,6 +73,7 @@ class Table {
   uint8_t Phase() const { return running_ ? current_.phase : uint8_t(PHASE_NONE); }
   const TableSnapshot& Current() const { return current_; }
   size_t ConnectionCount() const { return members_.size(); }
+  bool SeatTaken(int seat) const { return seat >= 0 && seat < 2 && seats_[seat].conn != 0; }
   int Index() const { return setup_.index; }
 
  private:

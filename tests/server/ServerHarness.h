@@ -86,6 +86,12 @@ class TestServer {
   uint8_t Phase(int table = 0) {
     return OnServer([this, table] { return server_->TableAt(table).Phase(); });
   }
+  size_t Connections(int table = 0) {
+    return OnServer([this, table] { return server_->TableAt(table).ConnectionCount(); });
+  }
+  bool SeatTaken(int seat, int table = 0) {
+    return OnServer([this, table, seat] { return server_->TableAt(table).SeatTaken(seat); });
+  }
   // Moves time and waits until the server has polled its tables.
   void Advance(uint32_t ms) {
     clock_.Advance(ms);
