@@ -53,7 +53,8 @@ class Table {
   // about two a second; quick phrases and emotions come in short bursts.
   static constexpr uint32_t kFrameBurst = 120;
   static constexpr uint32_t kFrameRefillMs = 25;
-  // Messages ignored as out of turn before the sender counts as hostile.
+  // Messages ignored as out of turn between two rulings before the sender
+  // counts as hostile.
   static constexpr int kIgnoredLimit = 200;
 
   Table(TableSetup setup, ITableLink& link, Clock& clock, ServerLog& log);

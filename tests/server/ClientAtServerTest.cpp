@@ -26,7 +26,7 @@ bool WaitFor(TestServer&, Pred pred, int timeoutMs) {
 }
 
 TEST(ClientAtServer, WatchesAWholeFrameBetweenTwoBots) {
-  TestServer server;
+  TestServer server({}, true);
   ASSERT_TRUE(server.Started());
   const uint16_t port = server.Port();
   ChildProcess client("Cuevora", NineTokens(port, "Watcher"));
@@ -57,7 +57,7 @@ TEST(ClientAtServer, WatchesAWholeFrameBetweenTwoBots) {
 TEST(ClientAtServer, PlannedPlayerFindsItsSeatAndPlaysWhenItPressesStart) {
   ServerConfig config;
   config.plan = {{"me", "Bot"}};
-  TestServer server(config);
+  TestServer server(config, true);
   ASSERT_TRUE(server.Started());
   const uint16_t port = server.Port();
   ChildProcess client("Cuevora", NineTokens(port, "me"));

@@ -43,13 +43,15 @@ struct Received {
 
 class TestServer {
  public:
-  explicit TestServer(ServerConfig config = {}) : log_([this](const std::string& line) {
+  // realTime: the server runs on the system clock (for programs that pace
+  // themselves in real time); otherwise on the manual clock.
+  explicit TestServer(ServerConfig config = {}, bool realTime = false) : log_([this](const std::string& line) {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.push_back(line);
   }) {
     config.bindAddress = "127.0.0.1";
     config.port = 0;
-    server_ = std::make_unique<GameServer>(io_, config, clock_, log_);
+    server_ = std::make_unique<GameServer>(io_, config, realTime ? static_cast<::Clock&>(system_) : clock_, log_);
     std::string error;
     started_ = server_->Start(error);
     thread_ = std::thread([this] { io_.run(); });
@@ -114,6 +116,7 @@ class TestServer {
   std::mutex mutex_;
   std::vector<std::string> lines_;
   ManualClock clock_;
+  SystemClock system_;
   ServerLog log_;
   asio::io_context io_;
   std::unique_ptr<GameServer> server_;
