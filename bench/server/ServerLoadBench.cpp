@@ -137,7 +137,10 @@ class LoadTable {
       : io_(io), index_(index), totals_(totals), aimTimer_(io), rng_(seed) {
     for (int i = 0; i < 2; ++i) {
       sides_[i] = std::make_unique<Side>(io, *this, i);
-      sides_[i]->name = "t" + std::to_string(index) + (i ? "b" : "a");
+      std::string& name = sides_[i]->name;  // appended piece by piece: GCC 12 misjudges a chain of +
+      name = "t";
+      name += std::to_string(index);
+      name += i ? 'b' : 'a';
     }
   }
 
