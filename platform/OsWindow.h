@@ -48,6 +48,13 @@ class OsWindow : public EventSource {
   void SetBorderless(bool borderless);
   void Move(int x, int y);
   void CenterOnScreen();
+  // The window shows the 800 x 600 picture at scale times its size (1..4); it
+  // may also be resized or maximised freely: the picture is letter-boxed and
+  // the mouse mapped back to picture coordinates.
+  void SetScale(int scale);
+  // 2 when the desktop holds the window twice over with room to spare
+  // (HiDPI screens), else 1.
+  int AutoScale() const;
 
   // Mouse, key, focus and paint messages go to the input target; WM_CLOSE to
   // the close target (the input target when none is set).
