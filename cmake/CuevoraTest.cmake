@@ -46,3 +46,19 @@ function(cuevora_add_fuzzer name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()
+
+# cuevora_beside_program(TARGET [ITEMS name...])
+# The client finds the drawing library and its pictures in the folder of the
+# running program. Tests that need them run from tests/with_canvas, which links
+# libCanvas.so and the named items of the program directory; tests/ itself has
+# no library, so the missing-library paths can be tested there.
+function(cuevora_beside_program target)
+  cmake_parse_arguments(P "" "" "ITEMS" ${ARGN})
+  set(dir ${CMAKE_BINARY_DIR}/tests/with_canvas)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
+  add_dependencies(${target} Canvas)
+  foreach(item libCanvas.so ${P_ITEMS})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_symlink ${CUEVORA_BIN_DIR}/${item} ${dir}/${item})
+  endforeach()
+endfunction()

@@ -78,6 +78,10 @@ class Decoder {
         if (const char* why = ReadExtension(gif, &control)) return why;
       } else if (record == IMAGE_DESC_RECORD_TYPE) {
         if (frames->size() >= maxFrames_) return "too many GIF frames";
+        // Each frame is a whole screen: the pixels of all of them together
+        // stay within the picture limit, so a small file cannot ask for
+        // gigabytes through many frames on a large screen.
+        if (int64_t(frames->size() + 1) * width_ * height_ > limits_.maxPixels) return "GIF frames too large in total";
         if (const char* why = ReadFrame(gif, control, frames)) return why;
         control = FrameControl{};
         if (firstOnly) return nullptr;

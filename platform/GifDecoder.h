@@ -22,6 +22,7 @@ bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* out, std::string*
                const ImageLimits& limits = {});
 
 // Every frame, each composed on the screen. maxFrames bounds the work a file
-// can ask for; a file with more frames fails.
+// can ask for; a file with more frames, or whose frames hold more than
+// limits.maxPixels pixels together, fails.
 bool DecodeGifFrames(const uint8_t* data, size_t size, std::vector<GifFrame>* frames,
                      std::string* error = nullptr, const ImageLimits& limits = {}, size_t maxFrames = 1024);

@@ -44,6 +44,9 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage* out, std::string*
   }
 
   image.format = PNG_FORMAT_RGBA;
+  // 16-bit files hold sRGB-encoded values like 8-bit ones; without this flag
+  // libpng would take them as linear light and brighten them.
+  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   std::vector<uint8_t> rgba;
   try {
     rgba.resize(size_t(width) * size_t(height) * 4);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 #include "platform/GbkChar.h"
@@ -90,21 +93,22 @@ void TextDc::FillRect(const RECT& r, uint32_t colour) {
 }
 
 void TextDc::DrawGlyph(const GlyphImage& g, int32_t penX, int32_t baseline, const RECT& clip) {
-  const int64_t gx = int64_t(penX) + g.left, gy = int64_t(baseline) - g.top;
-  const int64_t x0 = std::max<int64_t>(gx, clip.left), x1 = std::min<int64_t>(gx + g.width, clip.right);
-  const int64_t y0 = std::max<int64_t>(gy, clip.top), y1 = std::min<int64_t>(gy + g.height, clip.bottom);
-  if (x0 >= x1 || y0 >= y1) return;
+  if (g.coverage.empty()) return;
+  DrawCoverage(g.coverage.data(), g.width, g.height, g.solid, int64_t(penX) + g.left, int64_t(baseline) - g.top, clip);
+}
+
+void TextDc::BlendCoverage(const uint8_t* coverage, int32_t mapWidth, int64_t left, int64_t top, const RECT& r) {
   const uint32_t c = textColour_;
   const uint32_t cr = c & 0xFF, cg = (c >> 8) & 0xFF, cb = (c >> 16) & 0xFF;
   const uint16_t c565 = TextColourTo565(c);
   const uint32_t cxrgb = (cr << 16) | (cg << 8) | cb;
   auto* base = static_cast<uint8_t*>(target_.pixels);
-  for (int64_t y = y0; y < y1; ++y) {
-    const uint8_t* cov = g.coverage.data() + (y - gy) * g.width + (x0 - gx);
+  for (int64_t y = r.top; y < r.bottom; ++y) {
+    const uint8_t* cov = coverage + (y - top) * mapWidth + (r.left - left);
     uint8_t* row = base + y * target_.pitch;
     if (target_.bitsPerPixel == 16) {
       auto* px = reinterpret_cast<uint16_t*>(row);
-      for (int64_t x = x0; x < x1; ++x, ++cov) {
+      for (int64_t x = r.left; x < r.right; ++x, ++cov) {
         const uint32_t a = *cov;
         if (a == 0) continue;
         if (a == 255) {
@@ -112,13 +116,13 @@ void TextDc::DrawGlyph(const GlyphImage& g, int32_t penX, int32_t baseline, cons
           continue;
         }
         const uint32_t d = px[x];
-        const uint32_t r = Mix(d >> 11, c565 >> 11, a), gg = Mix((d >> 5) & 0x3F, (c565 >> 5) & 0x3F, a),
-                       b = Mix(d & 0x1F, c565 & 0x1F, a);
-        px[x] = uint16_t((r << 11) | (gg << 5) | b);
+        const uint32_t red = Mix(d >> 11, c565 >> 11, a), green = Mix((d >> 5) & 0x3F, (c565 >> 5) & 0x3F, a),
+                       blue = Mix(d & 0x1F, c565 & 0x1F, a);
+        px[x] = uint16_t((red << 11) | (green << 5) | blue);
       }
     } else {
       auto* px = reinterpret_cast<uint32_t*>(row);
-      for (int64_t x = x0; x < x1; ++x, ++cov) {
+      for (int64_t x = r.left; x < r.right; ++x, ++cov) {
         const uint32_t a = *cov;
         if (a == 0) continue;
         if (a == 255) {
@@ -132,6 +136,41 @@ void TextDc::DrawGlyph(const GlyphImage& g, int32_t penX, int32_t baseline, cons
   }
 }
 
+void TextDc::DrawCoverage(const uint8_t* coverage, int32_t mapWidth, int32_t mapHeight, bool solid, int64_t left,
+                          int64_t top, const RECT& clip) {
+  const int64_t x0 = std::max<int64_t>(left, clip.left), x1 = std::min<int64_t>(left + mapWidth, clip.right);
+  const int64_t y0 = std::max<int64_t>(top, clip.top), y1 = std::min<int64_t>(top + mapHeight, clip.bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  const uint16_t c565 = TextColourTo565(textColour_);
+  auto* base = static_cast<uint8_t*>(target_.pixels);
+  if (target_.bitsPerPixel != 16 || !solid) {
+    BlendCoverage(coverage, mapWidth, left, top, RECT{int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)});
+    return;
+  }
+  // Hard-edged ink on 565: a masked store, eight pixels at a time.
+  for (int64_t y = y0; y < y1; ++y) {
+    const uint8_t* cov = coverage + (y - top) * mapWidth + (x0 - left);
+    auto* px = reinterpret_cast<uint16_t*>(base + y * target_.pitch) + x0;
+    const int64_t n = x1 - x0;
+    int64_t i = 0;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi16(int16_t(c565));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+      const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov + i));
+      // 0xFFFF where there is ink.
+      const __m128i ink = _mm_cmpeq_epi16(_mm_cmpeq_epi16(_mm_unpacklo_epi8(bytes, zero), zero), zero);
+      if (_mm_movemask_epi8(ink) == 0) continue;
+      auto* at = reinterpret_cast<__m128i*>(px + i);
+      const __m128i old = _mm_loadu_si128(at);
+      _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(ink, old), _mm_and_si128(ink, colour)));
+    }
+#endif
+    for (; i < n; ++i)
+      if (cov[i] != 0) px[i] = c565;
+  }
+}
+
 void TextDc::DrawRun(int32_t x, int32_t y, const char* text, size_t length, const RECT& clipIn, int64_t underlineAt) {
   if (!HasTarget() || length == 0) return;
   const RECT clip = Intersect(clipIn, TargetRect());
@@ -141,11 +180,21 @@ void TextDc::DrawRun(int32_t x, int32_t y, const char* text, size_t length, cons
   const int64_t baseline64 = int64_t(y) + m.tmAscent;
   if (baseline64 > INT32_MAX || baseline64 < INT32_MIN) return;
   const auto baseline = int32_t(baseline64);
+  // A hard-edged run without an underline is drawn from its composed image,
+  // cached by the font: one masked fill for the whole line. (Smooth glyphs
+  // that overlap blend twice, so they are drawn one by one.)
+  const LineImage* line = underlineAt < 0 && !smooth_ ? font.Line(text, length, false) : nullptr;
   if (bkMode_ == TEXT_OPAQUE) {
-    const int64_t right = int64_t(x) + RunWidth(text, length);
+    const int64_t right = int64_t(x) + (line ? line->advance : RunWidth(text, length));
     FillRect(Intersect(clip, RECT{x, y, int32_t(std::min<int64_t>(right, INT32_MAX)),
                                   int32_t(std::min<int64_t>(int64_t(y) + m.tmHeight, INT32_MAX))}),
              bkColour_);
+  }
+  if (line != nullptr) {
+    if (!line->coverage.empty())
+      DrawCoverage(line->coverage.data(), line->width, line->height, line->solid, int64_t(x) + line->left,
+                   int64_t(y) + line->top, clip);
+    return;
   }
   int64_t pen = x;
   for (size_t pos = 0; pos < length && pen < clip.right;) {

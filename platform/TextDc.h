@@ -93,6 +93,12 @@ class TextDc {
   RECT TargetRect() const { return {0, 0, target_.width, target_.height}; }
   void FillRect(const RECT& r, uint32_t colour);
   void DrawGlyph(const GlyphImage& g, int32_t penX, int32_t baseline, const RECT& clip);
+  // Blends the part r (inside the target) of a coverage map whose top-left
+  // corner is at (left, top), pixel by pixel.
+  void BlendCoverage(const uint8_t* coverage, int32_t mapWidth, int64_t left, int64_t top, const RECT& r);
+  // A coverage map with its top-left corner at (left, top), inside clip.
+  void DrawCoverage(const uint8_t* coverage, int32_t mapWidth, int32_t mapHeight, bool solid, int64_t left,
+                    int64_t top, const RECT& clip);
 
   std::shared_ptr<TextFont> font_;
   uint32_t textColour_ = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <climits>
 #include <mutex>
 
 #include "platform/FontResolver.h"
@@ -41,6 +42,8 @@ constexpr int kMaxEm = 255;
 // Beyond this many cached images the cache starts again: a long chat history
 // in many scripts must not grow memory without bound.
 constexpr size_t kMaxCachedGlyphs = 8192;
+// Composed runs kept per font: the labels and lines of one screen.
+constexpr size_t kMaxCachedLines = 128;
 
 int32_t Round26_6(FT_Pos v) { return int32_t((v + 32) >> 6); }
 
@@ -234,6 +237,66 @@ GlyphImage TextFont::Render(char32_t cp, bool smooth) {
   }
   image.solid = std::all_of(image.coverage.begin(), image.coverage.end(), [](uint8_t v) { return v == 0 || v == 255; });
   return image;
+}
+
+const LineImage* TextFont::Line(const char* text, size_t length, bool smooth) {
+  if (length > kMaxLineBytes) return nullptr;
+  std::string key;
+  key.reserve(length + 1);
+  key.push_back(smooth ? '1' : '0');
+  key.append(text, length);
+  auto it = lines_.find(key);
+  if (it != lines_.end()) {
+    it->second.lastUse = ++lineClock_;
+    return &it->second;
+  }
+  if (lines_.size() >= kMaxCachedLines) {
+    auto oldest = lines_.begin();
+    for (auto i = lines_.begin(); i != lines_.end(); ++i)
+      if (i->second.lastUse < oldest->second.lastUse) oldest = i;
+    lines_.erase(oldest);
+  }
+
+  // The box around every glyph's ink, relative to the run's start and the
+  // cell's top.
+  const int32_t ascent = metrics_.tmAscent;
+  int64_t x0 = INT32_MAX, x1 = INT32_MIN, y0 = INT32_MAX, y1 = INT32_MIN, pen = 0;
+  for (size_t pos = 0; pos < length;) {
+    const GbkChar ch = ReadGbkChar(text, length, pos);
+    const GlyphImage& g = Glyph(ch.unicode, smooth);
+    if (g.width > 0 && g.height > 0) {
+      x0 = std::min<int64_t>(x0, pen + g.left);
+      x1 = std::max<int64_t>(x1, pen + g.left + g.width);
+      y0 = std::min<int64_t>(y0, int64_t(ascent) - g.top);
+      y1 = std::max<int64_t>(y1, int64_t(ascent) - g.top + g.height);
+    }
+    pen += g.advance;
+    pos += ch.length;
+  }
+  LineImage line{0, 0, 0, 0, int32_t(pen), true, ++lineClock_, {}};
+  if (x0 < x1 && y0 < y1) {
+    line.left = int32_t(x0);
+    line.top = int32_t(y0);
+    line.width = int32_t(x1 - x0);
+    line.height = int32_t(y1 - y0);
+    line.coverage.assign(size_t(line.width) * size_t(line.height), 0);
+    pen = 0;
+    for (size_t pos = 0; pos < length;) {
+      const GbkChar ch = ReadGbkChar(text, length, pos);
+      const GlyphImage& g = Glyph(ch.unicode, smooth);
+      const int64_t gx = pen + g.left - x0, gy = int64_t(ascent) - g.top - y0;
+      for (int32_t y = 0; y < g.height; ++y) {
+        uint8_t* row = line.coverage.data() + size_t(gy + y) * size_t(line.width) + size_t(gx);
+        const uint8_t* src = g.coverage.data() + size_t(y) * size_t(g.width);
+        // Overlapping glyphs keep the stronger ink.
+        for (int32_t x = 0; x < g.width; ++x) row[x] = std::max(row[x], src[x]);
+      }
+      line.solid = line.solid && g.solid;
+      pen += g.advance;
+      pos += ch.length;
+    }
+  }
+  return &lines_.emplace(std::move(key), std::move(line)).first->second;
 }
 
 bool TextFont::Outline(uint32_t gbkCode, GlyphOutline& out) {

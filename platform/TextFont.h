@@ -8,6 +8,7 @@
 // threads.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,19 @@ struct GlyphOutline {
   int32_t originY;        // ink's top row above the baseline
   int32_t cellIncX;       // pixels the pen moves
   std::vector<uint8_t> bits;  // ((blackBoxX + 3) & ~3) * blackBoxY bytes; empty for blank characters
+};
+
+// A whole run of text composed once: the coverage of all its glyphs in one
+// map, so that a label drawn every frame costs one masked fill.
+struct LineImage {
+  int32_t left;     // map's left edge right of the run's start (may be negative)
+  int32_t top;      // map's top row below the cell's top (may be negative)
+  int32_t width;    // pixels per row
+  int32_t height;   // rows
+  int32_t advance;  // the run's width: the sum of its advances
+  bool solid;       // every value is 0 or 255
+  uint64_t lastUse;
+  std::vector<uint8_t> coverage;
 };
 
 class TextFont {
@@ -66,6 +80,18 @@ class TextFont {
   bool Outline(uint32_t gbkCode, GlyphOutline& out);
 
   size_t CachedGlyphs() const { return cache_.size(); }
+  // The composed image of a run of GBK text (cached; a run longer than
+  // kMaxLineBytes gives null, to be drawn glyph by glyph). The reference stays
+  // valid until the next call of Line.
+  static constexpr size_t kMaxLineBytes = 256;
+  const LineImage* Line(const char* text, size_t length, bool smooth);
+
+  // Drops every cached image (they are made again on use); references from
+  // Glyph and Line become invalid.
+  void ClearGlyphCache() {
+    cache_.clear();
+    lines_.clear();
+  }
 
  private:
   struct Face;
@@ -77,4 +103,6 @@ class TextFont {
   TextMetrics metrics_{};
   std::vector<Face*> faces_;  // the requested face first, then the fallbacks
   std::unordered_map<uint32_t, GlyphImage> cache_;
+  std::unordered_map<std::string, LineImage> lines_;  // key: smooth flag byte + text
+  uint64_t lineClock_ = 0;
 };

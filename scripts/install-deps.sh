@@ -12,6 +12,7 @@ packages=(
   libmad0-dev libogg-dev libvorbis-dev libmp3lame-dev
   libfluidsynth-dev timgm6mb-soundfont
   libpixman-1-dev
+  libcairo2-dev libpango1.0-dev
   libasio-dev
 )
 

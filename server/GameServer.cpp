@@ -161,10 +161,9 @@ void GameServer::Read(const std::shared_ptr<Connection>& c) {
         if (c->finished) return;
         if (result == FrameReceiver::FRAME_TOO_LARGE || result == FrameReceiver::FRAME_TOO_SMALL ||
             result == FrameReceiver::FRAME_REJECTED) {
-          log_.Write("table %d conn %u: closed: %s", c->table, c->id,
-                     result == FrameReceiver::FRAME_TOO_SMALL ? "frame length below 5"
-                                                              : "frame longer than 2050 bytes");
-          return Finish(c, true, nullptr);
+          tables_[size_t(c->table)]->OnBrokenStream(
+              c->id, result == FrameReceiver::FRAME_TOO_SMALL ? "frame length below 5" : "frame longer than 2050 bytes");
+          return Finish(c, true, nullptr);  // in case the table had let it go already
         }
         Read(c);
       });

@@ -5,11 +5,11 @@
 const char* NameProblem(std::string_view name) {
   if (name.empty()) return "empty name";
   if (name.size() > kMaxNameBytes) return "name longer than 31 bytes";
+  // The separator is refused as any byte, also as the trail byte of a
+  // two-byte character: the client's splitters differ on that point.
+  if (name.find('`') != std::string_view::npos) return "name holds a backtick";
   for (size_t i = 0; i < name.size(); ++i) {
     const uint8_t c = uint8_t(name[i]);
-    // The separator is refused as any byte, also as the trail byte of a
-    // two-byte character: the client's splitters differ on that point.
-    if (c == '`') return "name holds a backtick";
     if (c <= ' ' || c == 0x7F || c == 0xFF) return "name holds a blank or control byte";
     if (GbkIsLeadByte(c)) {
       if (i + 1 >= name.size()) return "name ends inside a character";

@@ -382,8 +382,6 @@ TableSnapshot RulingSnapshot(const ShotRuling& ruling) {
     s.result.winner = ruling.winner;
     s.result.other = Other(ruling.winner);
     s.result.endKind = END_WIN;
-    s.result.values[2] = ruling.state.scores[0];
-    s.result.values[3] = ruling.state.scores[1];
   }
   return s;
 }

@@ -92,6 +92,6 @@ class Referee {
 };
 
 // The snapshot (message 24) announcing a ruling: phase 3, 4 or 6 with every
-// frame field. A phase-6 result names the winner, end kind 0 and the frame
-// scores as values [2] and [3]; the server adds the totals [0] and [1].
+// frame field. A phase-6 result names the winner and end kind 0; its four
+// values come from the players' statistics, which the server keeps.
 TableSnapshot RulingSnapshot(const ShotRuling& ruling);

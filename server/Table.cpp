@@ -90,6 +90,10 @@ void Table::OnDisconnect(ConnId conn) {
   }
 }
 
+void Table::OnBrokenStream(ConnId conn, const char* why) {
+  if (Member* m = Find(conn)) Drop(*m, "closed", why);
+}
+
 void Table::SendTo(const Member& m, const SharedFrame& frame) { link_.Send(m.conn, frame); }
 
 void Table::SendAll(const SharedFrame& frame, ConnId except) {

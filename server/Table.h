@@ -63,6 +63,8 @@ class Table {
   void OnFrame(ConnId conn, uint8_t id, const uint8_t* body, size_t size);
   // The connection is gone (peer closed, error, or closed by the server layer).
   void OnDisconnect(ConnId conn);
+  // The byte stream cannot be cut into frames: the sender is closed as an offender.
+  void OnBrokenStream(ConnId conn, const char* why);
   // Deadlines: call often (every 100 ms or on every clock advance).
   void Poll();
 

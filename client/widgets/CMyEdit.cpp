@@ -10,13 +10,27 @@
 #include "platform/WindowMessages.h"
 
 namespace {
-// Until a font is set: the width of the 9-point Song face, whose half-width
-// characters are 6 pixels and full-width ones 12, which is 6 per byte.
-int32_t FixedMeasure(std::string_view gbk) { return int32_t(gbk.size()) * 6; }
 bool IsGbkTrail(uint8_t b) { return b >= 0x40 && b != 0x7F && b != 0xFF; }
+
+// The text strip is drawn by the text service and only blitted to the
+// canvas; its reference device is never drawn on.
+uint16_t g_referencePixel = 0;
+const DeviceContext g_reference{&g_referencePixel, 1, 1, 2, nullptr, nullptr};
+
+uint32_t ColourRef(uint16_t c) {
+  return TextRgb(uint8_t((c >> 11) << 3), uint8_t(((c >> 5) & 0x3F) << 2), uint8_t((c & 0x1F) << 3));
+}
 }  // namespace
 
-CMyEdit::CMyEdit() : measure_(FixedMeasure) {}
+CMyEdit::CMyEdit() {
+  SetFont(TextFont::CreatePoint(100, GbkText("宋体")));
+}
+
+void CMyEdit::SetFont(std::shared_ptr<TextFont> font) {
+  strip_.dc.SelectFont(std::move(font));
+  measure_ = [this](std::string_view gbk) { return strip_.dc.RunWidth(gbk.data(), gbk.size()); };
+  Invalidate();
+}
 
 CMyEdit::~CMyEdit() { StopBlink(); }
 
@@ -58,7 +72,7 @@ void CMyEdit::OnVisibleChanged(int visible) {
 }
 
 int32_t CMyEdit::CaretX() {
-  return kPaddingX + measure_(std::string_view(text_.Text()).substr(0, text_.Caret())) - scrollX_;
+  return kPaddingX + Width(std::string_view(text_.Text()).substr(0, text_.Caret())) - scrollX_;
 }
 
 size_t CMyEdit::PositionAt(int32_t localX) {
@@ -67,8 +81,8 @@ size_t CMyEdit::PositionAt(int32_t localX) {
   size_t pos = 0;
   while (pos < t.size()) {
     size_t next = text_.NextBoundary(pos);
-    int32_t left = measure_(std::string_view(t).substr(0, pos));
-    int32_t right = measure_(std::string_view(t).substr(0, next));
+    int32_t left = Width(std::string_view(t).substr(0, pos));
+    int32_t right = Width(std::string_view(t).substr(0, next));
     if (x < (left + right) / 2) return pos;
     pos = next;
   }
@@ -91,7 +105,7 @@ void CMyEdit::StopBlink() {
 
 void CMyEdit::Changed() {
   const int32_t width = GetLocalRect().right - 2 * kPaddingX;
-  const int32_t caret = measure_(std::string_view(text_.Text()).substr(0, text_.Caret()));
+  const int32_t caret = Width(std::string_view(text_.Text()).substr(0, text_.Caret()));
   if (caret - scrollX_ > width) scrollX_ = caret - width;
   if (caret < scrollX_) scrollX_ = std::max(0, caret - width / 3);
   if (HasFocus()) {
@@ -242,19 +256,52 @@ int32_t CMyEdit::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, int*
 
 int32_t CMyEdit::Draw(ICanvas* canvas) {
   const RECT w = WindowRect();
-  canvas->Fill(backColour_, &w);
-  const int32_t height = w.bottom - w.top;
+  const int32_t width = w.right - w.left, height = w.bottom - w.top;
+  if (width <= 0 || height <= 0) return 0;
+  if (backColour_ != COLOUR_KEY) canvas->Fill(backColour_, &w);
+  const bool focused = HasFocus();
+
+  // What is shown: the text with the input method's composition at the caret.
   const std::string& t = text_.Text();
+  const std::string& composing = focused ? CompositionText() : std::string();
+  std::string shown = t.substr(0, text_.Caret()) + composing + t.substr(text_.Caret());
+  auto xOf = [&](size_t shownBytes) {
+    return kPaddingX + Width(std::string_view(shown).substr(0, shownBytes)) - scrollX_;
+  };
+  auto shownPos = [&](size_t textPos) { return textPos <= text_.Caret() ? textPos : textPos + composing.size(); };
+
   if (text_.HasSelection()) {
-    int32_t x0 = w.left + kPaddingX + measure_(std::string_view(t).substr(0, text_.SelectionStart())) - scrollX_;
-    int32_t x1 = w.left + kPaddingX + measure_(std::string_view(t).substr(0, text_.SelectionEnd())) - scrollX_;
-    RECT sel{std::max(x0, w.left), w.top + 1, std::min(x1, w.right), w.bottom - 1};
+    const int32_t x0 = xOf(shownPos(text_.SelectionStart())), x1 = xOf(shownPos(text_.SelectionEnd()));
+    RECT sel{std::max(w.left + x0, w.left), w.top + 1, std::min(w.left + x1, w.right), w.bottom - 1};
     if (sel.right > sel.left) canvas->Fill(selectionColour_, &sel);
   }
-  if (caretOn_ && HasFocus()) {
-    const int32_t x = w.left + CaretX() + measure_(CompositionText());
+
+  if ((strip_.Width() != width || strip_.Height() != height) && !strip_.Create(&g_reference, width, height)) return 0;
+  strip_.FillColour(COLOUR_KEY);
+  strip_.dc.SetBkMode(TEXT_TRANSPARENT);
+  TextMetrics m{};
+  strip_.dc.GetTextMetrics(&m);
+  const int32_t y = std::max(0, (height - m.tmHeight) / 2);
+  strip_.dc.SetTextColor(ColourRef(textColour_));
+  strip_.dc.TextOut(kPaddingX - scrollX_, y, shown.data(), int32_t(shown.size()));
+  if (text_.HasSelection()) {
+    const size_t a = shownPos(text_.SelectionStart()), b = shownPos(text_.SelectionEnd());
+    strip_.dc.SetTextColor(TextRgb(255, 255, 255));
+    strip_.dc.TextOut(xOf(a), y, shown.data() + a, int32_t(b - a));
+  }
+  canvas->Blit(w.left, w.top, strip_.GetSurface(), BLIT_KEYED);
+
+  if (!composing.empty()) {
+    // The composition is underlined until the input method commits it.
+    const int32_t x0 = w.left + xOf(text_.Caret()), x1 = w.left + xOf(text_.Caret() + composing.size());
+    RECT line{std::max(x0, w.left), std::min(w.top + y + m.tmHeight, w.bottom - 1), std::min(x1, w.right), 0};
+    line.bottom = line.top + 1;
+    if (line.right > line.left) canvas->Fill(textColour_, &line);
+  }
+  if (caretOn_ && focused) {
+    const int32_t x = w.left + xOf(text_.Caret() + CompositionCursor() * !composing.empty());
     if (x >= w.left && x < w.right) {
-      RECT caret{x, w.top + 1, x + 1, w.top + std::max(2, height - 1)};
+      RECT caret{x, w.top + std::max(1, y), x + 1, std::min(w.bottom - 1, w.top + y + std::max(2, m.tmHeight))};
       canvas->Fill(textColour_, &caret);
     }
   }

@@ -16,6 +16,8 @@
 
 #include "client/widgets/Control.h"
 #include "client/widgets/EditText.h"
+#include "client/widgets/TextBitmap.h"
+#include "platform/TextFont.h"
 
 class CMyEdit : public Control {
  public:
@@ -44,9 +46,13 @@ class CMyEdit : public Control {
   bool HasFocus();
   bool CaretShown() const { return caretOn_; }
 
-  // Width in pixels of a run of GBK text in the box's font.
+  // The text font ("宋体" 10 points unless set).
+  void SetFont(std::shared_ptr<TextFont> font);
+  // Width in pixels of a run of GBK text; the font's advances unless set.
   using Measure = std::function<int32_t(std::string_view gbk)>;
   void SetMeasure(Measure measure) { measure_ = std::move(measure); }
+  // Text, background (COLOUR_KEY: none, the panel beneath shows) and
+  // selection colours, RGB 565. Selected text is drawn in white.
   void SetColours(uint16_t text, uint16_t background, uint16_t selection);
   // Left edge of the visible text, in text pixels (the box scrolls sideways
   // to keep the caret in view).
@@ -68,11 +74,13 @@ class CMyEdit : public Control {
   // input method where the caret is, and redraw.
   void Changed();
   int32_t CaretX();  // local x of the caret
+  int32_t Width(std::string_view gbk) { return measure_ ? measure_(gbk) : 0; }
   void StartBlink();
   void StopBlink();
 
   EditText text_;
   Measure measure_;
+  TextBitmap strip_;  // the visible text, drawn keyed onto the canvas
   uint8_t pendingLead_ = 0;    // first byte of a two-byte character being typed
   bool selecting_ = false;     // the left button is down in the box
   bool caretOn_ = false;       // the caret is drawn in this blink phase

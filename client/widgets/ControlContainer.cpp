@@ -308,6 +308,9 @@ HRESULT ControlContainer::RouteMouse(uint32_t msg, uintptr_t wParam, intptr_t lP
     // Hover and leave reach the children as a move to where the mouse is now,
     // so each level works out its own hover and leave.
     POINT p = GetCursorPos();
+    // The mouse left the window while a child holds the capture: the child
+    // keeps it and hears of the mouse again when it moves.
+    if (p.x == CURSOR_OUTSIDE.x && p.y == CURSOR_OUTSIDE.y && capture_ && Contains(capture_)) return ROUTE_NOT_HANDLED;
     msg = WM_MOUSEMOVE;
     lParam = MakePointParam(p.x, p.y);
   }

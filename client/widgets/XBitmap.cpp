@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "client/widgets/CanvasLoader.h"
+#include "client/widgets/GdiBitmap.h"
 #include "client/widgets/ImageFile.h"
 #include "platform/FilePath.h"
 #include "platform/Files.h"
@@ -157,9 +159,30 @@ void XBitmap::FillRectGdi(COLORREF colour, const RECT* r) {
   const RECT whole{0, 0, surface_->GetWidth(), surface_->GetHeight()};
   const RECT area = r ? *r : whole;
   if (area.right <= area.left || area.bottom <= area.top) return;
-  // A COLORREF holds red in its low byte; the fill takes 0x00RRGGBB.
+  // The same pixels as filling a 32-bit area of r's size and copying it in,
+  // without the detour. A COLORREF holds red in its low byte.
   const uint32_t rgb = (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
   surface_->Fill(Rgb565FromRgb(rgb), &area);
+}
+
+int32_t XBitmap::DrawTextInto(const char* text, const RECT* r, COLORREF colour, int32_t pointSize,
+                              const char* faceName, uint32_t format) {
+  if (text == nullptr || surface_ == nullptr || !surface_->IsValid()) return 0;
+  const RECT whole{0, 0, surface_->GetWidth(), surface_->GetHeight()};
+  const RECT area = r ? *r : whole;
+  GdiBitmap gdi;
+  TextDc* dc = gdi.Create(nullptr, area.right - area.left, area.bottom - area.top);
+  if (dc == nullptr) return 0;
+  dc->SelectFont(TextFont::CreatePoint(pointSize, faceName ? faceName : ""));
+  dc->SetTextColor(colour);
+  dc->SetBkMode(TEXT_TRANSPARENT);
+  RECT box{0, 0, gdi.Width(), gdi.Height()};
+  dc->DrawText(text, -1, &box, format);
+  // The untouched magenta background is the colour key: only ink is copied.
+  surface_->BlitRect(area.left, area.top, gdi.Width(), gdi.Height(), gdi.GetSurface(), 0, 0, BLIT_KEYED);
+  TextSize size{0, 0};
+  dc->GetTextExtent(text, int32_t(std::strlen(text)), &size);
+  return size.cx;
 }
 
 HRESULT XBitmap::Rotate(double angle) {

@@ -74,6 +74,12 @@ class XBitmap {
   void ReplaceColourRange(uint16_t c, int32_t tolR, int32_t tolG, int32_t tolB);
   // Solid fill of r (the whole surface when null) with a COLORREF.
   void FillRectGdi(COLORREF colour, const RECT* r);
+  // Draws text (GBK) into r (the whole surface when null) with a point font
+  // (tenths of a point, GBK face name), colour and DrawText format; only the
+  // ink reaches the picture. Returns the width of the whole text in pixels, or
+  // 0 without text or a valid surface.
+  int32_t DrawTextInto(const char* text, const RECT* r, COLORREF colour, int32_t pointSize, const char* faceName,
+                       uint32_t format);
   // Replaces the picture by a copy rotated by angle radians about its top-left
   // corner, on a magenta background; black pixels become transparent too.
   HRESULT Rotate(double angle);

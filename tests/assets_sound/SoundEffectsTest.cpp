@@ -85,6 +85,28 @@ TEST_F(SoundEffectsTest, WavFilesHaveTheCanonicalHeaderAndSilentEnds) {
   }
 }
 
+// Each table sound sits where its material puts it: the resin click bright,
+// the rubber cushion low, the cue's knock in between, the pocket dull.
+TEST_F(SoundEffectsTest, TableSoundsHaveTheirCharacter) {
+  struct Character {
+    const char* path;
+    double minHz;
+    double maxHz;
+  };
+  const Character cases[] = {
+      {"sound/Collide.wav", 2500, 8000},
+      {"sound/CollideEdge.wav", 60, 600},
+      {"sound/CueHitBall.wav", 700, 2500},
+      {"sound/Pocket.wav", 150, 1500},
+      {"sound/btnfocus.wav", 1200, 4000},
+  };
+  for (const Character& c : cases) {
+    const double hz = SpectralCentroid(DecodeSound(Root() / "a" / c.path));
+    EXPECT_GE(hz, c.minHz) << c.path;
+    EXPECT_LE(hz, c.maxHz) << c.path;
+  }
+}
+
 TEST_F(SoundEffectsTest, RandomPickFoldersHoldOnlyAudio) {
   for (const std::string& name : FilesBelow(Root() / "a" / "sound" / "hurry")) {
     SCOPED_TRACE(name);

@@ -154,6 +154,34 @@ TEST(TextDc, DrawsInto32BitPixels) {
   EXPECT_GT(inked, 10);
 }
 
+TEST(TextDc, ComposedLinesDrawLikeGlyphByGlyph) {
+  // TextOut draws a run from its cached composed image; DrawRun with an
+  // underline position past the end draws glyph by glyph. Both must agree,
+  // for hard and smooth edges, 16- and 32-bit pixels, clipped or not.
+  const char* texts[] = {"jjyy fff/", "\xD6\xD0\xCE\xC4 mixed \x81 0", "W", "   "};
+  for (bool smooth : {false, true}) {
+    for (int bpp : {16, 32}) {
+      for (const char* text : texts) {
+        std::vector<uint32_t> a(64 * 20, 0x0841), b(64 * 20, 0x0841);
+        TextDc one, two;
+        for (TextDc* dc : {&one, &two}) {
+          dc->SelectFont(TextFont::CreatePoint(140, "DejaVu Serif"));
+          dc->SetSmoothing(smooth);
+          dc->SetTextColor(TextRgb(250, 120, 10));
+          dc->SetBkMode(TEXT_TRANSPARENT);
+        }
+        const int pitch = bpp == 16 ? 128 : 256;
+        one.SetTarget({a.data(), 64, 20, pitch, bpp});
+        two.SetTarget({b.data(), 64, 20, pitch, bpp});
+        const int n = int(std::strlen(text));
+        one.TextOut(-3, -2, text, n);
+        two.DrawRun(-3, -2, text, size_t(n), RECT{0, 0, 64, 20}, 1 << 20);
+        EXPECT_EQ(a, b) << text << " smooth " << smooth << " bpp " << bpp;
+      }
+    }
+  }
+}
+
 TEST(TextDc, UnmappableSequenceDrawsOneReplacementAndKeepsTheNextCharacter) {
   // Each case: text bytes, the characters expected from it.
   struct Case {

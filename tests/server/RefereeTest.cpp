@@ -272,8 +272,8 @@ TEST(Referee, FinalBlackEndsTheFrame) {
     EXPECT_EQ(snap.result.winner, c.winner);
     EXPECT_EQ(snap.result.other, 1 - c.winner);
     EXPECT_EQ(snap.result.endKind, END_WIN);
-    EXPECT_EQ(snap.result.values[2], c.final0);
-    EXPECT_EQ(snap.result.values[3], c.final1);
+    EXPECT_EQ(snap.scores[0], c.final0);
+    EXPECT_EQ(snap.scores[1], c.final1);
   }
 }
 

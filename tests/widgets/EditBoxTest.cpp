@@ -6,11 +6,15 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "TreeHost.h"
 #include "client/widgets/CMyEdit.h"
 #include "platform/Clipboard.h"
 #include "platform/Gbk.h"
 #include "platform/OsWindow.h"
+#include "platform/TextInput.h"
+#include "platform/WindowDc.h"
 
 namespace {
 
@@ -235,7 +239,8 @@ TEST_F(EditBoxTest, CaretBlinksOnTheWindowTimerWhileFocused) {
 }
 
 TEST_F(EditBoxTest, MouseDragSelectsWholeCharacters) {
-  // 6 pixels per byte until a font is set; the text starts 2 pixels in.
+  // 6 pixels per byte (the 9-point Song widths); the text starts 2 pixels in.
+  edit.SetMeasure([](std::string_view gbk) { return int32_t(gbk.size()) * 6; });
   edit.SetText("ab" + G("中文") + "cd");
   const int x0 = 20 + CMyEdit::kPaddingX;
   host.Mouse(WM_LBUTTONDOWN, x0 + 13, 25);  // nearest boundary: after "ab"
@@ -248,6 +253,46 @@ TEST_F(EditBoxTest, MouseDragSelectsWholeCharacters) {
   EXPECT_EQ(GetCapture(), nullptr);
   host.Mouse(WM_MOUSEMOVE, x0, 25);
   EXPECT_EQ(GbkToUtf8(edit.Model().SelectedText()), "中文cd");
+}
+
+// Through the OS window: an input method's composition, then the committed
+// text, as SDL reports them.
+TEST_F(EditBoxTest, CompositionThenCommitThroughTheOsWindow) {
+  os.SetInputTarget(&host.window);
+  EXPECT_EQ(GetDC(&host.window), os.Dc());
+  edit.Focus();
+  EXPECT_TRUE(IsTextInputActive());
+  auto feed = [&](const SDL_Event& e) {
+    std::vector<Message> out;
+    os.Translate(e, out);
+    for (const Message& m : out) host.window.SendMessage(m.message, m.wParam, m.lParam);
+  };
+  SDL_Event e{};
+  e.type = SDL_TEXTEDITING;
+  std::snprintf(e.edit.text, sizeof e.edit.text, "%s", "zhong");
+  e.edit.start = 5;
+  feed(e);
+  EXPECT_EQ(CompositionText(), "zhong");
+  std::snprintf(e.edit.text, sizeof e.edit.text, "%s", "中国");
+  e.edit.start = 1;
+  feed(e);
+  EXPECT_EQ(CompositionText(), G("中国"));
+  EXPECT_EQ(CompositionCursor(), 2u);
+  EXPECT_EQ(edit.GetText(), "");  // not text until committed
+  host.Paint();
+
+  SDL_Event commit{};
+  commit.type = SDL_TEXTINPUT;
+  // The emoji has no GBK form: it is left out, not typed as '?'.
+  std::snprintf(commit.text.text, sizeof commit.text.text, "%s", "中国\xF0\x9F\x8E\xB1" "a");
+  feed(commit);
+  EXPECT_EQ(CompositionText(), "");
+  EXPECT_EQ(GbkToUtf8(edit.GetText()), "中国a");
+
+  edit.Blur();
+  EXPECT_FALSE(IsTextInputActive());
+  os.SetInputTarget(nullptr);
+  EXPECT_EQ(GetDC(&host.window), nullptr);
 }
 
 }  // namespace

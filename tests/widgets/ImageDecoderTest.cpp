@@ -74,6 +74,21 @@ TEST(PngDecoder, EveryColourTypeGivesTheSameStraightRgba) {
   }
 }
 
+TEST(PngDecoder, SixteenBitSamplesKeepTheirValue) {
+  // Opaque pixels: libpng composes translucent 16-bit pixels in linear light,
+  // so only opaque ones come back byte for byte.
+  std::vector<uint8_t> rgba = RandomRgba(9, 4, 11);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  const Bytes file = EncodePng16(rgba, 9, 4);
+  DecodedImage image;
+  ASSERT_TRUE(DecodePng(file.data(), file.size(), &image));
+  for (int i = 0; i < 36; ++i) {
+    const uint8_t* p = &rgba[size_t(i) * 4];
+    ASSERT_EQ(image.colour[size_t(i)], uint32_t(p[0]) << 16 | p[1] << 8 | p[2]) << i;
+    ASSERT_EQ(image.alpha[size_t(i)], 255) << i;
+  }
+}
+
 TEST(PngDecoder, DamagedFilesAreRefused) {
   const Bytes file = EncodePng(RandomRgba(20, 9, 2), 20, 9, PNG_COLOR_TYPE_RGBA);
   // The trailing IEND chunk (12 bytes) is not needed for the picture.
@@ -244,6 +259,12 @@ TEST(GifDecoder, FramesComposeWithTheirDisposal) {
   // A frame budget smaller than the file fails.
   EXPECT_FALSE(DecodeGifFrames(file.data(), file.size(), &frames, nullptr, {}, 2));
   EXPECT_TRUE(frames.empty());
+  // So does a pixel budget that holds two whole screens but not three.
+  ImageLimits limits;
+  limits.maxPixels = 6 * 6 * 2;
+  EXPECT_FALSE(DecodeGifFrames(file.data(), file.size(), &frames, nullptr, limits));
+  limits.maxPixels = 6 * 6 * 3;
+  EXPECT_TRUE(DecodeGifFrames(file.data(), file.size(), &frames, nullptr, limits));
 }
 
 TEST(GifDecoder, FramesReachingOutsideTheScreenAreCut) {

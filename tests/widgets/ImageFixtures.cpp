@@ -81,6 +81,31 @@ Bytes EncodePng(const std::vector<uint8_t>& rgba, int width, int height, int col
   return out;
 }
 
+Bytes EncodePng16(const std::vector<uint8_t>& rgba, int width, int height) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("png write failed");
+  }
+  png_set_write_fn(png, &out, AppendPng, nullptr);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 16, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(size_t(width) * 8);
+  for (int y = 0; y < height; ++y) {
+    for (size_t i = 0; i < size_t(width) * 4; ++i) {
+      // Big-endian samples; v * 257 repeats the byte.
+      row[i * 2] = row[i * 2 + 1] = rgba[size_t(y) * size_t(width) * 4 + i];
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
 Bytes EncodeJpeg(const std::vector<uint8_t>& rgb, int width, int height, int quality, bool progressive) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;

@@ -10,6 +10,8 @@ using Bytes = std::vector<uint8_t>;
 // rgba: width * height * 4 bytes. colourType: PNG_COLOR_TYPE_RGBA, _RGB,
 // _GRAY, _GRAY_ALPHA or _PALETTE (palette built from the first 256 colours).
 Bytes EncodePng(const std::vector<uint8_t>& rgba, int width, int height, int colourType, bool interlaced = false);
+// The same as 16-bit RGBA, each value v stored as v * 257.
+Bytes EncodePng16(const std::vector<uint8_t>& rgba, int width, int height);
 
 // rgb: width * height * 3 bytes.
 Bytes EncodeJpeg(const std::vector<uint8_t>& rgb, int width, int height, int quality, bool progressive = false);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "tools/assetgen/Painters.h"
+#include "tools/assetgen/UiKit.h"
 
 namespace {
 
@@ -25,6 +26,17 @@ const Route kRoutes[] = {
     {asset::kCuePattern, PaintCue},
     {"image\\theme\\littlecue.png", PaintLittleCue},
     {"image\\cursor\\", PaintCursor, true},
+    {asset::kEnterHolePattern, PaintPocketBurst},
+    {asset::kComboBurstPattern, PaintComboBurst},
+    {asset::kComboBannerPattern, PaintComboBanner},
+    {asset::kComboDigits, PaintComboDigits},
+    {asset::kWinFigurePattern, PaintWinFigure},
+    {asset::kLossFigurePattern, PaintLossFigure},
+    {asset::kRefereePattern, PaintRefereePicture},
+    {asset::kRefereeDigits, PaintRefereeDigits},
+    {asset::kFacePattern, PaintFace},
+    {asset::kEmotionFolder, PaintEmotion, true},
+    {asset::kGameEmotionFolder, PaintEmotion, true},
 };
 
 bool Matches(const Route& route, const AssetFile& file) {
@@ -39,7 +51,7 @@ bool Matches(const Route& route, const AssetFile& file) {
 Painter FindPainter(const AssetFile& file) {
   for (const Route& route : kRoutes)
     if (Matches(route, file)) return route.painter;
-  return nullptr;
+  return FindUiPainter(file);
 }
 
 Painted PaintAsset(const AssetFile& file) {

@@ -31,5 +31,26 @@ Painted PaintCue(const AssetFile& file);
 Painted PaintLittleCue(const AssetFile& file);
 Painted PaintCursor(const AssetFile& file);
 
+// Shot panel.
+Painted PaintShotPanel(const AssetFile& file);
+Painted PaintPowerFrame(const AssetFile& file);
+Painted PaintPowerBar(const AssetFile& file);
+Painted PaintElevationFan(const AssetFile& file);
+Painted PaintElevationLine(const AssetFile& file);
+Painted PaintHitBallFace(const AssetFile& file);
+Painted PaintHitPoint(const AssetFile& file);
+
+// Animations, referee pictures, faces and emotions.
+Painted PaintPocketBurst(const AssetFile& file);
+Painted PaintComboBurst(const AssetFile& file);
+Painted PaintComboBanner(const AssetFile& file);
+Painted PaintComboDigits(const AssetFile& file);
+Painted PaintWinFigure(const AssetFile& file);
+Painted PaintLossFigure(const AssetFile& file);
+Painted PaintRefereePicture(const AssetFile& file);
+Painted PaintRefereeDigits(const AssetFile& file);
+Painted PaintFace(const AssetFile& file);
+Painted PaintEmotion(const AssetFile& file);
+
 // The wallpaper theme names (thumbnail labels), index 0..11.
 const char* WallpaperName(int index);

@@ -196,6 +196,29 @@ void DrawCushions(cairo_t* cr, const Theme& theme) {
                   table::kTableHeight + 2 * kCushionDepth);
   SetColour(cr, rubber);
   cairo_fill(cr);
+  // Each cushion's top slopes up from the nose: light at the nose, darker
+  // towards the rail, so the cushions read as raised against the cloth.
+  const double x0 = kOffsetX, y0 = kOffsetY, x1 = kOffsetX + table::kTableWidth, y1 = kOffsetY + table::kTableHeight;
+  const double d = kCushionDepth;
+  const Colour nose = Lighter(rubber, 0.10), back = Darker(rubber, 0.30);
+  auto band = [&](double ax, double ay, double bx, double by, double px0, double py0, double px1, double py1,
+                  double qx0, double qy0, double qx1, double qy1) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(ax, ay, bx, by);
+    cairo_pattern_add_color_stop_rgb(g, 0, back.r, back.g, back.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, nose.r, nose.g, nose.b);
+    cairo_move_to(cr, px0, py0);
+    cairo_line_to(cr, px1, py1);
+    cairo_line_to(cr, qx1, qy1);
+    cairo_line_to(cr, qx0, qy0);
+    cairo_close_path(cr);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  };
+  band(0, y0 - d, 0, y0, x0 - d, y0 - d, x1 + d, y0 - d, x0, y0, x1, y0);  // top
+  band(0, y1 + d, 0, y1, x0 - d, y1 + d, x1 + d, y1 + d, x0, y1, x1, y1);  // bottom
+  band(x0 - d, 0, x0, 0, x0 - d, y0 - d, x0 - d, y1 + d, x0, y0, x0, y1);  // left
+  band(x1 + d, 0, x1, 0, x1 + d, y0 - d, x1 + d, y1 + d, x1, y0, x1, y1);  // right
   // Its outer edge meets the wood in a dark seam.
   cairo_rectangle(cr, kOffsetX - kCushionDepth + 0.5, kOffsetY - kCushionDepth + 0.5,
                   table::kTableWidth + 2 * kCushionDepth - 1, table::kTableHeight + 2 * kCushionDepth - 1);

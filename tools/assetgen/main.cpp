@@ -14,7 +14,6 @@
 
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/PackWriter.h"
-#include "tools/assetgen/Painters.h"
 
 #ifdef CUEVORA_ASSETGEN_SOUND
 #include "tools/assetgen/sound/SoundPack.h"
@@ -60,15 +59,7 @@ int main(int argc, char** argv) {
       std::printf("assetgen: %zu pictures on %d sheets\n", files.size(), sheets);
       return 0;
     }
-    int missing = 0;
-    for (const AssetFile& f : files) {
-      if (FindPainter(f) == nullptr) {
-        ++missing;
-        continue;
-      }
-      WritePackFile(f, dir);
-    }
-    if (missing > 0) std::fprintf(stderr, "assetgen: %d pictures not drawn yet\n", missing);
+    for (const AssetFile& f : files) WritePackFile(f, dir);
 #ifdef CUEVORA_ASSETGEN_SOUND
     if (only.empty()) WriteSoundPack(dir);
 #endif

@@ -19,6 +19,8 @@ constexpr double kMiddleApproach = 0.55;  // a middle pocket takes balls only fr
 constexpr int kAimMin = -1000;            // the aim range the server accepts
 constexpr int kAimMax = 2000;
 constexpr double kGoodEnough = -8.0;     // a result no worse than a plain safety
+constexpr double kPotMargin = 0.1 * kPi / 180.0;  // a pot should still drop this far off the line
+constexpr double kShakyPot = 8.0;                  // the value lost by a pot that may well miss
 constexpr uint64_t kTrialSteps = 1'000'000;  // a trial shot longer than this is not worth waiting for
 
 struct Vec {
@@ -178,7 +180,7 @@ double ShotPlanner::BestPotEase(const TableLayout& layout, uint8_t target, bool 
 ShotParams ShotPlanner::WithError(const ShotParams& shot, TablePoint cue) {
   if (skill_ >= kMaxSkill) return shot;
   const double missing = double(kMaxSkill - skill_);
-  std::normal_distribution<double> angleError(0.0, missing * 0.12 * kPi / 180.0);
+  std::normal_distribution<double> angleError(0.0, missing * 0.07 * kPi / 180.0);
   std::normal_distribution<double> powerError(1.0, missing * 0.015);
   const double angle = std::atan2(double(shot.aimY - cue.y), double(shot.aimX - cue.x)) + angleError(rng_);
   ShotParams s = shot;
@@ -256,32 +258,82 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
     }
   }
   const size_t planned = trials.size();
-  // Ways out of a snooker: off the cushions in a spread of directions.
+  // Ways out of a snooker: the nearest balls on off each cushion (aimed at
+  // their mirror image in the line the ball's centre bounces from), then a
+  // spread of directions.
+  for (size_t n = 0; n < near.size() && n < 3; ++n) {
+    const Vec obj = Pos(layout, near[n]);
+    const Vec mirrors[] = {{2.0 * 10 - obj.x, obj.y},
+                           {2.0 * (table::kTableWidth - 10) - obj.x, obj.y},
+                           {obj.x, 2.0 * 10 - obj.y},
+                           {obj.x, 2.0 * (table::kTableHeight - 10) - obj.y}};
+    for (const Vec& m : mirrors) trials.push_back({ShotAlong(cue, AngleTo(cue, m), 35, 0), near[n]});
+  }
   std::uniform_real_distribution<double> anyAngle(-kPi, kPi);
   std::uniform_int_distribution<int> anyPower(20, 55);
-  for (int n = 0; n < 12; ++n) trials.push_back({ShotAlong(cue, anyAngle(rng_), anyPower(rng_), 0), -1});
+  for (int n = 0; n < 6; ++n) trials.push_back({ShotAlong(cue, anyAngle(rng_), anyPower(rng_), 0), -1});
 
+  struct Tried {
+    size_t trial;
+    double score;
+    bool pot;
+    bool checked;
+  };
+  std::vector<Tried> tried;
   PlannedShot best;
   best.cuePlace = cue;
-  bool found = false;
+  const auto rule = [&](const ShotParams& shot, ShotRuling& out) {
+    const SimulatedShot sim = SimulateShot(layout, shot, kTrialSteps);
+    best.simulations += 1;
+    if (!sim.cameToRest) return false;
+    out = referee_.RuleShot(playing, layout, sim.after, sim.outcome);
+    return true;
+  };
+  const auto bestTried = [&]() -> Tried* {
+    Tried* top = nullptr;
+    for (Tried& t : tried) {
+      if (!top || t.score > top->score) top = &t;
+    }
+    return top;
+  };
   for (size_t n = 0; n < trials.size(); ++n) {
     // Pots and safeties within the budget; the escapes only when none of
     // those left anything better than a foul.
     if (n < planned && best.simulations >= maxSimulations_) n = planned;
-    if (n >= planned && found && best.score > kGoodEnough) break;
+    if (n >= planned && !tried.empty() && bestTried()->score > kGoodEnough) break;
     if (n >= trials.size()) break;
-    const SimulatedShot sim = SimulateShot(layout, trials[n].shot, kTrialSteps);
-    best.simulations += 1;
-    if (!sim.cameToRest) continue;
-    const ShotRuling r = referee_.RuleShot(playing, layout, sim.after, sim.outcome);
-    const double score = Evaluate(playing, r);
-    if (!found || score > best.score) {
-      found = true;
-      best.score = score;
-      best.intended = trials[n].shot;
-      best.objectBall = trials[n].ball;
-      best.pot = r.points > 0 && r.fouls == FOUL_NONE;
+    ShotRuling r;
+    if (!rule(trials[n].shot, r)) continue;
+    tried.push_back({n, Evaluate(playing, r), r.points > 0 && r.fouls == FOUL_NONE, false});
+  }
+  // A pot that only just drops is a gamble: the best pots are played again a
+  // hair to either side, and one that misses there is valued as the likely
+  // miss it is.
+  for (int checks = 0; checks < 3 && !tried.empty(); ++checks) {
+    Tried* top = bestTried();
+    if (!top->pot || top->checked) break;
+    top->checked = true;
+    const ShotParams& shot = trials[top->trial].shot;
+    const double angle = std::atan2(double(shot.aimY - cue.y), double(shot.aimX - cue.x));
+    for (const double delta : {kPotMargin, -kPotMargin}) {
+      ShotParams nudged = shot;
+      const TablePoint aim = AimPointFor(cue, angle + delta);
+      nudged.aimX = aim.x;
+      nudged.aimY = aim.y;
+      ShotRuling r;
+      if (!rule(nudged, r) || r.points == 0 || r.fouls != FOUL_NONE) {
+        top->score -= kShakyPot;
+        break;
+      }
     }
+  }
+  const bool found = !tried.empty();
+  if (found) {
+    const Tried& top = *bestTried();
+    best.score = top.score;
+    best.intended = trials[top.trial].shot;
+    best.objectBall = trials[top.trial].ball;
+    best.pot = top.pot;
   }
   if (!found) {
     // Nothing came to rest in the trial bound: a plain medium shot at the nearest ball on.

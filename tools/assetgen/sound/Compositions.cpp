@@ -25,6 +25,8 @@ class Arranger {
   Arranger(Song& song, uint64_t seed, bool swing) : song_(song), random_(seed), swing_(swing) {}
 
   Random& random() { return random_; }
+  // Scales every velocity (a MIDI file is played without our mastering).
+  void SetVelocityScale(double scale) { velocityScale_ = scale; }
 
   // Ticks of a beat position; with swing the off-beat eighths come late
   // (two thirds of the beat instead of half).
@@ -44,7 +46,7 @@ class Arranger {
     uint32_t start = Tick(beat);
     const uint32_t end = Tick(beat + lengthBeats);
     if (start > 0 && jitterTicks > 0) start = uint32_t(std::max<int64_t>(0, int64_t(start) + random_.Below(2 * jitterTicks + 1) - jitterTicks));
-    const int v = std::clamp(velocity + random_.Below(9) - 4, 1, 127);
+    const int v = std::clamp(int(std::lround(velocity * velocityScale_)) + random_.Below(9) - 4, 1, 127);
     if (end > start) song_.notes.push_back({start, end - start, uint8_t(channel), uint8_t(key), uint8_t(v)});
   }
 
@@ -52,6 +54,7 @@ class Arranger {
   Song& song_;
   Random random_;
   bool swing_;
+  double velocityScale_ = 1.0;
 };
 
 std::vector<PlacedChord> Place(const std::vector<Chord>& chart) {
@@ -222,6 +225,18 @@ void BalladDrums(Arranger& a, double beats) {
   }
 }
 
+// The first key after `from` in `direction` (+1 or -1) whose pitch class
+// is among `intervals` above `root`.
+int NextKey(int from, int direction, int root, const std::vector<int>& intervals) {
+  for (int d = 1; d <= 12; ++d) {
+    const int key = from + direction * d;
+    const int pc = ((key - root) % 12 + 12) % 12;
+    for (int i : intervals)
+      if (pc == i % 12) return key;
+  }
+  return from;
+}
+
 // A melody over one section of the chart: phrases of four bars, the last
 // bar of each a long note and a breath. The same seed over the same chords
 // gives the same tune, so repeated sections repeat their melody.
@@ -251,6 +266,8 @@ void Melody(Arranger& a, int ch, const std::vector<PlacedChord>& chart, double f
       int key;
       if (strong || (phraseEnd && n + 1 == rhythm.size())) {
         key = NearestKey(prev + direction * (1 + r.Below(3)), c.root, ChordTones(c.quality));
+        // Mostly move on to the next chord tone rather than repeat one.
+        if (key == prev && r.Chance(0.75)) key = NextKey(prev, direction, c.root, ChordTones(c.quality));
       } else {
         key = NearestKey(prev + direction * (1 + r.Below(2)), c.root, ScaleTones(c.quality));
         if (key == prev) key = NearestKey(prev + direction * 2, c.root, ScaleTones(c.quality));
@@ -320,8 +337,11 @@ Song LoungeSong() {
   const auto chart = Place(Concat({a1, a2, b, a1}));
   const double beats = TotalBeats(chart);
   song.lengthTicks = uint32_t(beats * song.ticksPerQuarter);
-  song.parts = {{0, 4, 88, 50, 50}, {1, 32, 104, 64, 30}, {2, 11, 96, 78, 60}, {kDrums, 0, 80, 64, 40}};
+  // The MIDI file is played as it is, so its balance sits at the top of
+  // the controller range rather than leaving headroom for mastering.
+  song.parts = {{0, 4, 108, 50, 50}, {1, 32, 127, 64, 30}, {2, 11, 118, 78, 60}, {kDrums, 0, 98, 64, 40}};
   Arranger arr(song, 0x10A6E, true);
+  arr.SetVelocityScale(1.15);
   WalkingBass(arr, 1, chart);
   SwingComp(arr, 0, chart, 62);
   SwingDrums(arr, beats, 32);

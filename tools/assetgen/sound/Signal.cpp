@@ -71,6 +71,16 @@ void NormalizePeak(Signal& s, double peakDb) {
   for (float& v : s) v = float(v * gain);
 }
 
+void NormalizeLoudness(Signal& s, double rmsDb, double maxPeakDb) {
+  const double peak = PeakOf(s);
+  if (peak <= 0) return;
+  double sum = 0;
+  for (float v : s) sum += double(v) * v;
+  const double rms = std::sqrt(sum / double(s.size()));
+  const double gain = std::min(std::pow(10.0, rmsDb / 20.0) / rms, std::pow(10.0, maxPeakDb / 20.0) / peak);
+  for (float& v : s) v = float(v * gain);
+}
+
 std::vector<int16_t> ToPcm16(const Signal& s) {
   std::vector<int16_t> out(s.size());
   for (size_t i = 0; i < s.size(); ++i) {

@@ -30,6 +30,11 @@ void Fade(Signal& s, double inSeconds, double outSeconds, int channels = 1);
 // Scales the signal so its largest absolute sample is at `peakDb` dBFS.
 void NormalizePeak(Signal& s, double peakDb);
 
+// Scales the signal to an RMS level of `rmsDb` dBFS, or less where its peak
+// would otherwise pass `maxPeakDb`: tracks picked at random then play at
+// about the same loudness.
+void NormalizeLoudness(Signal& s, double rmsDb, double maxPeakDb);
+
 // Rounds to 16-bit PCM (already normalised input; clamped for safety).
 std::vector<int16_t> ToPcm16(const Signal& s);
 

@@ -60,7 +60,7 @@ void WriteBackgroundMusic(const std::filesystem::path& dir) {
     // No fades and no filter start-up: the end runs on into the start when
     // the track repeats, so only the constant offset is taken out.
     RemoveMean(music, 2);
-    NormalizePeak(music, -3.0);
+    NormalizeLoudness(music, -24.0, -3.0);
     WriteBytes(dir, name, OggFileBytes(music, 2, kSampleRate, 0.3f));
   }
 }

@@ -57,8 +57,9 @@ MalletTone HandBell(double ring) {
 
 Signal Mallet(const MalletTone& tone, double hz, double seconds, double velocity) {
   std::vector<Mode> modes;
+  // Partials far up only add a glassy whistle; real bars lose them fast.
   for (size_t k = 0; k < tone.ratios.size(); ++k)
-    modes.push_back({hz * tone.ratios[k], tone.levels[k] * velocity, tone.taus[k]});
+    if (hz * tone.ratios[k] < 12000) modes.push_back({hz * tone.ratios[k], tone.levels[k] * velocity, tone.taus[k]});
   // The mallet's contact: softer (wider) than a ball click.
   return StruckModes(modes, seconds, 0.0015);
 }
@@ -71,16 +72,12 @@ Signal Brass(double hz, double seconds, double velocity, double brightness, doub
   double vibratoPhase = 0;
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = double(i) / kSampleRate;
-    double env;
-    if (t < attack) {
-      env = 0.5 - 0.5 * std::cos(M_PI * t / attack);
-    } else if (t < seconds) {
-      env = 0.8 + 0.2 * std::exp(-(t - attack) / 0.08);
-    } else {
-      // A raised-cosine release that reaches zero exactly at the end.
-      const double x = std::min(1.0, (t - seconds) / release);
-      env = 0.8 * (0.5 + 0.5 * std::cos(M_PI * x));
-    }
+    // Attack, a small fall to the sustain level, and a raised-cosine release
+    // from wherever the note was when it ended down to zero.
+    const double held = std::min(t, seconds);
+    double env = held < attack ? 0.5 - 0.5 * std::cos(M_PI * held / attack)
+                               : 0.8 + 0.2 * std::exp(-(held - attack) / 0.08);
+    if (t > seconds) env *= 0.5 + 0.5 * std::cos(M_PI * std::min(1.0, (t - seconds) / release));
     // Harmonics open during the attack, then settle to `brightness`.
     const double open = brightness * (t < attack ? 0.4 + 0.9 * t / attack : 1.0 + 0.3 * std::exp(-(t - attack) / 0.1));
     vibratoPhase += 2.0 * M_PI * 5.2 / kSampleRate;

@@ -1,0 +1,6 @@
+// GIF files of any content: decoded or refused, never read past their end.
+#include "ImageFuzzTarget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzOneImage(FuzzedImage::Gif, data, size);
+}

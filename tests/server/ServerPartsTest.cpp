@@ -1,0 +1,137 @@
+// The server's small parts: the command line, the plan file, names and the
+// records the room messages carry, the report comparison.
+#include <gtest/gtest.h>
+
+#include "platform/Gbk.h"
+#include "server/PlayerName.h"
+#include "server/PlayerRecord.h"
+#include "server/ReportCheck.h"
+#include "server/ServerConfig.h"
+#include "server/TokenBucket.h"
+
+namespace {
+
+TEST(ServerArgs, AcceptsValidAndRefusesEverythingElse) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{"--port", "7000"}, true},
+      {{"--port", "7000", "--tables", "500"}, true},
+      {{"--port", "0", "--tables", "3", "--bind", "127.0.0.1"}, true},
+      {{}, false},
+      {{"--tables", "2"}, false},
+      {{"--port"}, false},
+      {{"--port", "65536"}, false},
+      {{"--port", "-1"}, false},
+      {{"--port", "70x"}, false},
+      {{"--port", "7000", "--tables", "0"}, false},
+      {{"--port", "7000", "--tables", "10001"}, false},
+      {{"--port", "65000", "--tables", "600"}, false},  // runs past 65535
+      {{"--port", "7000", "--timeout-limit", "21"}, false},
+      {{"--port", "7000", "--colour", "red"}, false},
+      {{"7000"}, false},
+  };
+  for (const Case& c : cases) {
+    ServerConfig config;
+    std::string error;
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    EXPECT_EQ(ParseServerArgs(c.args, config, error), c.ok) << joined << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty()) << joined;
+    }
+  }
+}
+
+TEST(ServerPlan, ReadsTablesAndRefusesBadLines) {
+  ServerConfig config;
+  config.tables = 3;
+  std::string error;
+  ASSERT_TRUE(ParsePlan("# table seat0 seat1\n\n0 Alice Bob\r\n2 张三 李四\n", config, error)) << error;
+  ASSERT_EQ(config.plan.size(), 3u);
+  EXPECT_EQ(config.plan[0][1], "Bob");
+  EXPECT_TRUE(config.plan[1][0].empty());
+  EXPECT_EQ(config.plan[2][0], Utf8ToGbk("张三"));
+
+  const char* bad[] = {
+      "3 Alice Bob",          // no such table
+      "x Alice Bob",          // not a number
+      "0 Alice",              // one name
+      "0 Alice Bob Carol",    // three
+      "0 Alice Alice2",       // a prefix
+      "0 Alice Bob\n0 C D",   // planned twice
+      "0 A`b Bob",            // separator in a name
+      "0 ThisNameIsMuchLongerThanThirtyOneBytes Bob",
+  };
+  for (const char* text : bad) {
+    ServerConfig c;
+    c.tables = 3;
+    EXPECT_FALSE(ParsePlan(text, c, error)) << text;
+    EXPECT_NE(error.find("plan line"), std::string::npos) << text;
+  }
+}
+
+TEST(PlayerNames, RulesAndClashes) {
+  EXPECT_STREQ(NameProblem("Alice"), "");
+  EXPECT_STREQ(NameProblem(Utf8ToGbk("球手")), "");
+  for (std::string bad : {std::string(), std::string("a b"), std::string("a`b"), std::string(32, 'x'),
+                          std::string("a\x01"), std::string("\xB0"), std::string("\xB0\x60")})
+    EXPECT_STRNE(NameProblem(bad), "") << bad;
+  EXPECT_TRUE(NamesClash("Al", "Alice"));
+  EXPECT_TRUE(NamesClash("Alice", "Alice"));
+  EXPECT_FALSE(NamesClash("Alice", "Bob"));
+}
+
+TEST(PlayerRecords, SeatedWatcherAndStatistics) {
+  PlayerRecord seated{"Alice", 1001, {120, 10, 6, 4, 0}, false, 3, 1, true};
+  EXPECT_EQ(FormatPlayerRecord(seated), "Alice`1001`0`120``10`0`0`6`4`0`0`3`1`1`0");
+  PlayerRecord watcher{"Carol", 1003, {-50, 7, 0, 3, 4}, true, 5, 0, false};
+  EXPECT_EQ(FormatPlayerRecord(watcher), "Carol`1003`0`-50`1`7`0`0`0`3`4`0`5`0`0`0");
+  // Splitting it back gives the sixteen fields, the empty one in place.
+  EXPECT_EQ(SplitText(FormatPlayerRecord(seated), '`').size(), 16u);
+  EXPECT_EQ(FormatStatsUpdate("Alice", {120, 10, 6, 4, 0}), "Alice`0`120`10`0`0`6`4`0");
+}
+
+TEST(TokenBuckets, BurstThenRefill) {
+  const uint32_t start = 4294967000u;  // across the wrap of the tick count
+  TokenBucket bucket(5, 1000, start);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(bucket.Take(start));
+  EXPECT_FALSE(bucket.Take(start + 999));
+  EXPECT_TRUE(bucket.Take(start + 1000));
+  EXPECT_FALSE(bucket.Take(start + 1000));
+  EXPECT_TRUE(bucket.Take(start + 100000));
+}
+
+TEST(ReportComparison, FindsDifferencesAndContradictions) {
+  ShotSimulation server;
+  for (int i = 0; i < 22; ++i) server.after[i] = BallPlacement{i * 30, 100, i != 9};
+  server.outcome.firstHit = 7;
+  server.outcome.pottedCount = 1;
+  server.outcome.potted[0] = 9;
+  ShotReport same;
+  std::copy(std::begin(server.after), std::end(server.after), same.placements);
+  same.outcome = server.outcome;
+  same.outcome.potted[5] = 17;  // stale entries past the count do not count
+  EXPECT_EQ(CompareReport(same, server).verdict, ReportVerdict::MATCHES);
+
+  ShotReport moved = same;
+  moved.placements[4].y += 1;
+  const ReportComparison c = CompareReport(moved, server);
+  EXPECT_EQ(c.verdict, ReportVerdict::DIFFERS);
+  EXPECT_NE(c.detail.find("ball 4"), std::string::npos);
+
+  ShotReport twice = same;
+  twice.outcome.pottedCount = 2;
+  twice.outcome.potted[1] = 9;
+  EXPECT_EQ(CompareReport(twice, server).verdict, ReportVerdict::INCONSISTENT);
+  ShotReport onTable = same;
+  onTable.placements[9].onTable = 1;
+  EXPECT_EQ(CompareReport(onTable, server).verdict, ReportVerdict::INCONSISTENT);
+  ShotReport tooMany = same;
+  tooMany.outcome.pottedCount = 200;
+  EXPECT_EQ(CompareReport(tooMany, server).verdict, ReportVerdict::INCONSISTENT);
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// Frame animations around the table and the referee's pictures.
+#include <cmath>
+#include <string>
+
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Painters.h"
+#include "tools/assetgen/UiKit.h"
+
+namespace {
+
+// Sparks flying out from the centre; t runs 0..1 over the animation.
+void Sparks(cairo_t* cr, double cx, double cy, double reach, double t, int count, uint64_t seed, Colour c) {
+  Random rng(seed);
+  for (int k = 0; k < count; ++k) {
+    const double a = rng.Range(0, 2 * M_PI), speed = rng.Range(0.5, 1.0), size = rng.Range(1.5, 3.5);
+    const double d = reach * speed * std::sqrt(t);
+    const double fade = 1 - t;
+    cairo_arc(cr, cx + std::cos(a) * d, cy + std::sin(a) * d * 0.9, size * (1 - 0.5 * t), 0, 2 * M_PI);
+    SetColour(cr, WithAlpha(c, fade));
+    cairo_fill(cr);
+  }
+}
+
+}  // namespace
+
+Painted PaintPocketBurst(const AssetFile& f) {
+  Picture p(f.width, f.height);
+  Pen pen(p);
+  const double t = (f.index - 1) / 14.0, c = f.width / 2.0;
+  const double ring = 10 + 44 * std::sqrt(t);
+  cairo_set_line_width(pen, 6 * (1 - t) + 1);
+  SetColour(pen, Rgb(255, 230, 140, 0.9 * (1 - t)));
+  cairo_arc(pen, c, c, ring, 0, 2 * M_PI);
+  cairo_stroke(pen);
+  cairo_pattern_t* g = cairo_pattern_create_radial(c, c, 0, c, c, ring);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, 0.7 * (1 - t));
+  cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.8, 0.3, 0);
+  cairo_arc(pen, c, c, ring, 0, 2 * M_PI);
+  cairo_set_source(pen, g);
+  cairo_fill(pen);
+  cairo_pattern_destroy(g);
+  Sparks(pen, c, c, 56, t, 24, 5, pal::kGoldPale);
+  return {std::move(p)};
+}
+
+Painted PaintComboBurst(const AssetFile& f) {
+  Picture p(f.width, f.height);
+  Pen pen(p);
+  const double t = (f.index - 1) / 18.0, cx = f.width / 2.0, cy = f.height / 2.0;
+  const double alpha = t < 0.7 ? 1 : (1 - t) / 0.3;
+  // Rays turning slowly, growing then fading.
+  cairo_save(pen);
+  cairo_translate(pen, cx, cy);
+  cairo_scale(pen, 2.4, 1);
+  for (int k = 0; k < 16; ++k) {
+    const double a = k * M_PI / 8 + t * 0.6;
+    const double len = 20 + 42 * std::min(1.0, t * 2.5);
+    cairo_move_to(pen, 0, 0);
+    cairo_line_to(pen, std::cos(a - 0.08) * len, std::sin(a - 0.08) * len);
+    cairo_line_to(pen, std::cos(a + 0.08) * len, std::sin(a + 0.08) * len);
+    cairo_close_path(pen);
+  }
+  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 62);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.7, 0.9 * alpha);
+  cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.6, 0.1, 0);
+  cairo_set_source(pen, g);
+  cairo_fill(pen);
+  cairo_pattern_destroy(g);
+  cairo_restore(pen);
+  Sparks(pen, cx, cy, 170, t, 40, 9, pal::kGold);
+  Sparks(pen, cx, cy, 120, t, 24, 11, Rgb(255, 255, 255));
+  return {std::move(p)};
+}
+
+Painted PaintComboBanner(const AssetFile& f) {
+  // "连击" on the right; x 0-27, y 30-66 stays clear for the count's digit.
+  Picture p(f.width, f.height);
+  Pen pen(p);
+  const int style = f.index - 1;
+  const Colour tops[4] = {Rgb(255, 250, 220), Rgb(255, 236, 160), Rgb(255, 210, 120), Rgb(255, 190, 190)};
+  const Colour bottoms[4] = {Rgb(240, 190, 70), Rgb(240, 140, 30), Rgb(230, 80, 20), Rgb(200, 30, 60)};
+  TextStyle s;
+  s.px = 30;
+  s.fill = tops[style];
+  s.fillBottom = bottoms[style];
+  s.outline = Rgb(40, 16, 8);
+  s.outlineWidth = 2;
+  s.shadow = Rgb(0, 0, 0, 0.5);
+  s.shadowDy = 2;
+  DrawTextCentred(pen, "连击", 64, 46, s);
+  // More stars for longer runs.
+  for (int k = 0; k <= style; ++k) {
+    const double x = 64 + (k - style / 2.0) * 14, y = 14;
+    cairo_save(pen);
+    cairo_translate(pen, x, y);
+    cairo_move_to(pen, 0, -6);
+    for (int i = 1; i < 10; ++i) {
+      const double a = -M_PI / 2 + i * M_PI / 5, r = i % 2 ? 2.6 : 6;
+      cairo_line_to(pen, std::cos(a) * r, std::sin(a) * r);
+    }
+    cairo_close_path(pen);
+    SetColour(pen, pal::kGold);
+    cairo_fill_preserve(pen);
+    SetColour(pen, Rgb(90, 50, 10));
+    cairo_set_line_width(pen, 1);
+    cairo_stroke(pen);
+    cairo_restore(pen);
+  }
+  return {std::move(p)};
+}
+
+Painted PaintComboDigits(const AssetFile& f) {
+  std::vector<std::string> digits;
+  for (int d = 0; d <= 9; ++d) digits.push_back(std::to_string(d));
+  return DigitStrip(f, digits, Rgb(255, 244, 200), Rgb(240, 120, 30));
+}
+
+namespace {
+
+// A round cartoon figure: body, head, arms at the given angles (radians from
+// straight down), and a mood for the face.
+void Figure(cairo_t* cr, double cx, double base, double armL, double armR, bool happy, Colour shirt) {
+  const double headY = base - 56;
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, 6);
+  SetColour(cr, Darker(shirt, 0.2));
+  for (int side : {-1, 1}) {
+    const double a = side < 0 ? armL : armR;
+    const double sx = cx + side * 11, sy = base - 36;
+    cairo_move_to(cr, sx, sy);
+    cairo_line_to(cr, sx + side * std::sin(a) * 20, sy + std::cos(a) * 20);
+    cairo_stroke(cr);
+  }
+  RoundedRect(cr, cx - 13, base - 42, 26, 34, 9);
+  SourceVertical(cr, base - 42, base - 8, Lighter(shirt, 0.2), Darker(shirt, 0.2));
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 6);
+  SetColour(cr, Rgb(40, 46, 60));
+  cairo_move_to(cr, cx - 6, base - 10);
+  cairo_line_to(cr, cx - 8, base);
+  cairo_move_to(cr, cx + 6, base - 10);
+  cairo_line_to(cr, cx + 8, base);
+  cairo_stroke(cr);
+  DrawBall(cr, cx, headY, 14, Rgb(250, 214, 170));
+  SetColour(cr, pal::kInk);
+  cairo_arc(cr, cx - 5, headY - 2, 1.8, 0, 2 * M_PI);
+  cairo_arc(cr, cx + 5, headY - 2, 1.8, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 1.8);
+  if (happy) {
+    cairo_arc(cr, cx, headY + 2, 6, 0.15 * M_PI, 0.85 * M_PI);
+  } else {
+    cairo_arc(cr, cx, headY + 10, 5, 1.2 * M_PI, 1.8 * M_PI);
+  }
+  cairo_stroke(cr);
+}
+
+}  // namespace
+
+Painted PaintWinFigure(const AssetFile& f) {
+  Picture p(f.width, f.height);
+  Pen pen(p);
+  const double phase = (f.index - 1) / 7.0 * 2 * M_PI;
+  const double hop = std::fabs(std::sin(phase)) * 6;
+  DrawSoftShadow(pen, 48, 90, 20 - hop, 4, 0.35);
+  Figure(pen, 48, 88 - hop, M_PI - 0.5 - 0.3 * std::sin(phase), M_PI - 0.5 - 0.3 * std::cos(phase), true,
+         Rgb(220, 60, 50));
+  Sparks(pen, 48, 30, 46, 0.35 + 0.3 * std::fabs(std::sin(phase)), 14, 21 + f.index, pal::kGold);
+  return {std::move(p)};
+}
+
+Painted PaintLossFigure(const AssetFile& f) {
+  Picture p(f.width, f.height);
+  Pen pen(p);
+  DrawSoftShadow(pen, 48, 90, 20, 4, 0.35);
+  Figure(pen, 48, 88, 0.15, 0.15, false, Rgb(80, 100, 140));
+  // A small rain cloud above.
+  const double drift = f.index == 1 ? 0 : 3;
+  SetColour(pen, Rgb(150, 160, 176));
+  for (auto [x, r] : {std::pair{36.0, 8.0}, {48.0, 10.0}, {60.0, 8.0}}) cairo_arc(pen, x + drift, 14, r, 0, 2 * M_PI), cairo_fill(pen);
+  SetColour(pen, Rgb(110, 170, 230));
+  cairo_set_line_width(pen, 1.5);
+  for (int k = 0; k < 4; ++k) {
+    const double x = 36 + k * 8 + drift, y = 24 + ((k + f.index) % 2) * 4;
+    cairo_move_to(pen, x, y);
+    cairo_line_to(pen, x - 1.5, y + 5);
+  }
+  cairo_stroke(pen);
+  return {std::move(p)};
+}
+
+namespace {
+
+// Referee pictures: words around a digit cell at a fixed x (the client draws
+// the digit there), or words alone.
+struct RefereeText {
+  const char* before;  // ends just left of the digit cell
+  int digitX;          // -1 without a digit
+  const char* after;   // starts just right of the digit cell
+};
+
+const RefereeText kReferee[18] = {
+    {"打进红球 得", 166, "分"},         {"打进黄球 得", 166, "分"},   {"打进粉球 得", 166, "分"},
+    {"打进绿球 得", 166, "分"},         {"打进黑球 得", 166, "分"},   {"打进棕球 得", 166, "分"},
+    {"打进蓝球 得", 166, "分"},         {"犯规：母球落袋 对方得", 306, "分"}, {"犯规：空杆 罚", 234, "分"},
+    {"交换击球", -1, ""},               {"犯规：先碰非目标球 罚", 298, "分"}, {"游戏开始", -1, ""},
+    {"犯规：误进球 罚", 268, "分"},     {"犯规 罚", 164, "分"},      {"你选择了让杆", -1, ""},
+    {"对方让杆", -1, ""},               {"你认输了", -1, ""},        {"对方认输", -1, ""},
+};
+
+constexpr int kDigitWidth = 30;
+
+TextStyle RefereeStyle() {
+  TextStyle s;
+  s.px = 22;
+  s.fill = Rgb(255, 250, 230);
+  s.fillBottom = Rgb(250, 200, 90);
+  s.outline = Rgb(30, 16, 6);
+  s.outlineWidth = 1.6;
+  s.shadow = Rgb(0, 0, 0, 0.5);
+  s.shadowDy = 2;
+  return s;
+}
+
+}  // namespace
+
+Painted PaintRefereePicture(const AssetFile& f) {
+  const RefereeText& text = kReferee[f.index];
+  Painted out = TextBadge(f, "", 22, pal::kText, pal::kText, true);
+  Pen pen(out.picture);
+  TextStyle s = RefereeStyle();
+  const double cy = f.height / 2.0;
+  if (text.digitX < 0) {
+    DrawTextCentred(pen, text.before, f.width / 2.0, cy, s);
+    return out;
+  }
+  // Right-align the words before the digit cell, shrinking them to fit.
+  TextBox box = MeasureText(pen, text.before, s);
+  const double room = text.digitX - 8.0;
+  if (box.w > room) s.px *= room / box.w, box = MeasureText(pen, text.before, s);
+  DrawTextLeft(pen, text.before, text.digitX - 3 - box.w, cy, s);
+  // The unit after the digit keeps inside the picture however far right the digit sits.
+  TextStyle unit = RefereeStyle();
+  const double unitRoom = f.width - (text.digitX + kDigitWidth + 3) - 2.0;
+  const TextBox unitBox = MeasureText(pen, text.after, unit);
+  if (unitBox.w > unitRoom) unit.px *= unitRoom / unitBox.w;
+  DrawTextLeft(pen, text.after, text.digitX + kDigitWidth + 3, cy, unit);
+  return out;
+}
+
+Painted PaintRefereeDigits(const AssetFile& f) {
+  Picture p(f.width, f.height);
+  Pen pen(p);
+  TextStyle s = RefereeStyle();
+  s.family = kLatinFont;
+  s.px = 26;
+  const double cw = f.width / 10.0;
+  for (int d = 0; d <= 9; ++d) DrawTextCentred(pen, std::to_string(d), d * cw + cw / 2, f.height / 2.0, s);
+  return {std::move(p)};
+}
