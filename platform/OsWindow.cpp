@@ -194,6 +194,11 @@ void OsWindow::SetDragTest(std::function<bool(int x, int y)> test) {
                          this);
 }
 
+void OsWindow::SetCursor(SDL_Cursor* cursor) {
+  if (!window_) return;
+  SDL_SetCursor(cursor ? cursor : SDL_GetDefaultCursor());
+}
+
 void OsWindow::SetScale(int scale) {
   if (!window_) return;
   scale = scale < 1 ? 1 : scale > 4 ? 4 : scale;

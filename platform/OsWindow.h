@@ -20,6 +20,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 
+struct SDL_Cursor;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -78,6 +79,9 @@ class OsWindow : public EventSource {
   bool TrackMouse(bool hover, bool leave);
   // The last mouse position in logical coordinates.
   void CursorPos(int* x, int* y) const;
+  // Shows cursor over the window (null: the system's default arrow). The
+  // caller keeps the cursor alive while it is shown.
+  void SetCursor(SDL_Cursor* cursor);
   // Files dropped on the window since the last call, as GBK paths
   // (WM_DROPFILES announces them).
   std::vector<std::string> TakeDroppedFiles();
