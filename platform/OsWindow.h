@@ -82,6 +82,8 @@ class OsWindow : public EventSource {
   // Shows cursor over the window (null: the system's default arrow). The
   // caller keeps the cursor alive while it is shown.
   void SetCursor(SDL_Cursor* cursor);
+  // False on the headless video drivers, which show no mouse cursor.
+  bool ShowsCursors() const { return window_ != nullptr && !ownWait_; }
   // Files dropped on the window since the last call, as GBK paths
   // (WM_DROPFILES announces them).
   std::vector<std::string> TakeDroppedFiles();

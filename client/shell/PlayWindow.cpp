@@ -33,7 +33,7 @@ void PlayWindow::SetCursorMode(int mode) {
 }
 
 void PlayWindow::OnCreate() {
-  if (os_) {
+  if (os_ && os_->ShowsCursors()) {
     const char* files[4] = {"image\\cursor\\normal.cur", "image\\cursor\\aim.cur", "image\\cursor\\hand.cur",
                             "image\\cursor\\handerr.cur"};
     for (int i = 0; i < 4; ++i) cursors_[i] = LoadCursorFromFile(files[i]);
