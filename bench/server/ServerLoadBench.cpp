@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <asio.hpp>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -50,6 +51,12 @@ using Clock = std::chrono::steady_clock;
 int EnvInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
   return v ? std::atoi(v) : fallback;
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 struct ProcessStats {
@@ -244,10 +251,12 @@ class LoadTable {
     sides_[striker]->Send(MSG_SHOT, EncodeShot(shot));
     BallPlacement from[22];
     std::copy(std::begin(last_.placements), std::end(last_.placements), from);
-    const auto t0 = Clock::now();
+    // CPU time, not wall time: on a busy machine this process is descheduled
+    // in the middle of a shot, and the server's cost is what is estimated.
+    const double t0 = ThreadCpuSeconds();
     const ShotSimulation sim = SimulateShot(from, SanitizeShot(shot));
     if (totals_.measuring) {
-      totals_.physicsSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+      totals_.physicsSeconds += ThreadCpuSeconds() - t0;
       ++totals_.shots;
     }
     ShotReport report;
