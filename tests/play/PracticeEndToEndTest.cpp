@@ -37,10 +37,15 @@ int RunProgram(const std::vector<std::string>& args, const std::vector<std::stri
   std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  // Fontconfig keeps its configuration for the life of the process; under
+  // the leak checker of the sanitizer builds that is not the program's leak.
+  const fs::path suppressions = fs::temp_directory_path() / "cuevora-practice-lsan.supp";
+  std::ofstream(suppressions) << "leak:libfontconfig\n";
+  std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                  "LSAN_OPTIONS=suppressions=" + suppressions.string()};
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "SDL_", 4) != 0) env.push_back(*e);
+    if (std::strncmp(*e, "SDL_", 4) != 0 && std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0) env.push_back(*e);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
