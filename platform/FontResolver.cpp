@@ -59,14 +59,19 @@ std::string Trimmed(std::string s) {
 }
 
 // fontconfig is set up once; its memory is handed back when the process (or
-// the library holding this code) ends, so that leak checks see none.
+// the library holding this code) ends, so that leak checks see none. A static
+// object rather than atexit, so that an unloaded library's copy runs when it
+// is unloaded, not later from code that is gone.
+struct FontconfigSession {
+  bool ready = FcInit() != FcFalse;
+  ~FontconfigSession() {
+    if (ready) FcFini();
+  }
+};
+
 bool InitFontconfig() {
-  static const bool ready = [] {
-    if (!FcInit()) return false;
-    std::atexit([] { FcFini(); });
-    return true;
-  }();
-  return ready;
+  static FontconfigSession session;
+  return session.ready;
 }
 
 }  // namespace
