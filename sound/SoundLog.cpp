@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/Files.h"
+#include "platform/WritableFolder.h"
+
 namespace {
 
 class LogFile {
  public:
-  LogFile() : file_(std::fopen("sound.log", "w")) {}
+  LogFile() : file_(std::fopen((WritableFolder(WritableKind::State, CurrentDirectory()) / "sound.log").c_str(), "w")) {}
   ~LogFile() {
     if (file_) std::fclose(file_);
   }

@@ -6,6 +6,13 @@
 
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "platform/FilePath.h"
+#include "platform/Files.h"
+#include "platform/WritableFolder.h"
+
+std::string GameOptionsPath() {
+  return NativeToGbk(WritableFolder(WritableKind::Settings, ProgramDirectory()) / kGameOptionsFile);
+}
 
 void SetDefaultOptions(GameOptions& o) {
   o.wallpaper = 0;
@@ -83,7 +90,7 @@ void LoadOptions(GameOptions& options, const std::string& path) {
   // bounded amount keeps a foreign file from costing anything.
   uint8_t data[2 * GameOptions::kSize];
   size_t size = 0;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+  if (FILE* f = OpenFile(path, "rb")) {
     size = std::fread(data, 1, sizeof data, f);
     std::fclose(f);
   }
@@ -94,9 +101,5 @@ bool SaveOptions(GameOptions& options, const std::string& path) {
   options.recordSize = int32_t(GameOptions::kSize);
   uint8_t data[GameOptions::kSize];
   EncodeOptions(options, data);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(data, sizeof data, 1, f) == 1;
-  const bool closed = std::fclose(f) == 0;
-  return written && closed;
+  return WriteWholeFile(path, data, sizeof data);
 }

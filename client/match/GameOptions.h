@@ -35,8 +35,12 @@ struct GameOptions {
   friend bool operator==(const GameOptions&, const GameOptions&) = default;
 };
 
-// The file name, in the program directory (the current directory).
+// The file name, in the program directory, or in the user's settings folder
+// when the program directory cannot be written (see WritableFolder).
 inline constexpr const char* kGameOptionsFile = "GameOption.op";
+
+// The settings file's full path, as GBK text.
+std::string GameOptionsPath();
 
 // Sets the defaults: wallpaper 0, track 0, volume 50, all five flags on.
 // recordSize is left as it is.
@@ -50,9 +54,12 @@ void SetDefaultOptions(GameOptions& options);
 GameOptions DecodeOptions(const uint8_t* data, size_t size);
 void EncodeOptions(const GameOptions& options, uint8_t out[GameOptions::kSize]);
 
-// Reads the record from path; a missing, short or foreign file gives the defaults.
-void LoadOptions(GameOptions& options, const std::string& path = kGameOptionsFile);
+// Reads the record from path (GBK); a missing, short or foreign file gives
+// the defaults.
+void LoadOptions(GameOptions& options, const std::string& path = GameOptionsPath());
 
-// Sets recordSize to 24 and writes the 24 bytes to path; errors are ignored
-// (the result says whether the write succeeded).
-bool SaveOptions(GameOptions& options, const std::string& path = kGameOptionsFile);
+// Sets recordSize to 24 and writes the 24 bytes to path (GBK); errors are
+// ignored (the result says whether the write succeeded). The bytes go to a
+// temporary file that then replaces the old one, so a failed write never
+// leaves a cut-short record in place of the player's settings.
+bool SaveOptions(GameOptions& options, const std::string& path = GameOptionsPath());

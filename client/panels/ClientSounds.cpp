@@ -1,8 +1,11 @@
 #include "client/panels/ClientSounds.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <random>
 
+#include "client/table/ImpactSounds.h"
 #include "platform/Clock.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FilePath.h"
@@ -10,9 +13,11 @@
 
 namespace {
 
-// The binding's process-wide state; window thread only.
+// The binding's process-wide state, changed on the window thread only. The
+// player is also read by the simulation's impact sounds (through
+// GetSoundPlayer, under SoundPlayerMutex), hence the atomic.
 std::unique_ptr<DynamicLibrary> g_library;
-ISoundPlayer* g_player = nullptr;
+std::atomic<ISoundPlayer*> g_player{nullptr};
 
 void Unload() {
   if (g_library) g_library->Free();
@@ -34,10 +39,12 @@ BOOL OpenSoundPlayer(HWND window, const char* directory) {
     Unload();
     return 0;
   }
-  g_player = static_cast<ISoundPlayer*>(object);
-  if (g_player->Init(window)) return 1;
-  g_player->Release();
-  g_player = nullptr;
+  auto* player = static_cast<ISoundPlayer*>(object);
+  if (player->Init(window)) {
+    g_player.store(player);
+    return 1;
+  }
+  player->Release();
   Unload();
   return 0;
 }
@@ -45,7 +52,8 @@ BOOL OpenSoundPlayer(HWND window, const char* directory) {
 ISoundPlayer* GetSoundPlayer() { return g_player; }
 
 void PlaySoundFile(const char* name) {
-  if (g_player && name) g_player->PlayFile(name, 0, 0);
+  ISoundPlayer* player = g_player.load();
+  if (player && name) player->PlayFile(name, 0, 0);
 }
 
 void PlaySoundFile(const std::string& name) {
@@ -53,18 +61,23 @@ void PlaySoundFile(const std::string& name) {
 }
 
 void PlayBackgroundMusic(const char* name) {
-  if (g_player && name) g_player->PlayBkMusic(name, 1, 0);
+  ISoundPlayer* player = g_player.load();
+  if (player && name) player->PlayBkMusic(name, 1, 0);
 }
 
 void StopBackgroundMusic() {
-  if (g_player) g_player->StopBkMusic();
+  if (ISoundPlayer* player = g_player.load()) player->StopBkMusic();
 }
 
 void CloseSoundPlayer() {
-  if (g_player) {
-    g_player->Release();
-    g_player = nullptr;
+  ISoundPlayer* player = nullptr;
+  {
+    // A simulation step may be using the player right now: once this lock
+    // is held no step is, and none can fetch it again afterwards.
+    std::lock_guard lock(SoundPlayerMutex());
+    player = g_player.exchange(nullptr);
   }
+  if (player) player->Release();
   Unload();
 }
 

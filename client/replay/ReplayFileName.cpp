@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include "platform/FilePath.h"
 #include "platform/Gbk.h"
+#include "platform/WritableFolder.h"
 
 std::string ReplayFolder(std::string_view programDir) {
-  std::string folder(programDir);
+  const std::filesystem::path native = ResolvePath(programDir);
+  const std::filesystem::path chosen = WritableFolder(WritableKind::Data, native);
+  std::string folder = chosen == native ? std::string(programDir) : NativeToGbk(chosen);
   folder += "\\VideoReccord";
   return folder;
 }

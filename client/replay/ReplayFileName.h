@@ -1,8 +1,12 @@
 #pragma once
 // Where recordings go and what they are called: the folder "VideoReccord" below
-// the program directory, and a name made of the local time when recording
-// started plus the tick count modulo 1000, so that two recordings started in
-// the same second still differ.
+// the program directory (or below the user's data folder when the program
+// directory cannot be written, see WritableFolder), and a name made of the
+// local time when recording started plus the tick count modulo 1000, so that
+// two recordings started in the same second still differ.
+//
+// The names are the program's GBK text with '\' separators: they are opened
+// through ResolvePath (platform/FilePath.h), never handed to fopen as they are.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,7 +15,9 @@
 #include "client/replay/ReplayHeader.h"
 #include "platform/Clock.h"
 
-// "<programDir>\VideoReccord" (GBK in, GBK out; the client's paths use '\').
+// "<programDir>\VideoReccord" when programDir is writable, else
+// "<data folder>\VideoReccord" (GBK in, GBK out; the client's paths use '\').
+// The folder itself is not created here.
 std::string ReplayFolder(std::string_view programDir);
 
 // "<folder>\<year>年<month>月<day>日<hour>时<minute>分<second>秒<tick % 1000>.cvr"

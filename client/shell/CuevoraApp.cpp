@@ -5,23 +5,9 @@
 #include <new>
 
 #include "client/shell/InputScript.h"
+#include "platform/ArgumentEncoding.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
-
-namespace {
-bool IsUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const uint8_t c = uint8_t(s[i]);
-    const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || s.size() - i <= size_t(extra)) return false;
-    for (int k = 1; k <= extra; ++k)
-      if ((uint8_t(s[i + size_t(k)]) & 0xC0) != 0x80) return false;
-    i += size_t(extra) + 1;
-  }
-  return true;
-}
-}  // namespace
 
 CuevoraApp::CuevoraApp() : os_(queue_) {}
 
@@ -32,12 +18,13 @@ CuevoraApp::~CuevoraApp() {
 }
 
 std::string CuevoraApp::CommandLineText(int argc, char** argv) {
+  const ArgumentEncoding encoding = CommandLineEncoding();
   std::string text;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) text += ' ';
-    text += argv[i];
+    text += ArgumentToGbk(argv[i], encoding);
   }
-  return IsUtf8(text) ? Utf8ToGbk(text) : text;
+  return text;
 }
 
 bool CuevoraApp::TakeOptions(std::vector<std::string>& args, int& scale, std::string& error) {

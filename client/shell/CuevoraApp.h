@@ -28,8 +28,8 @@ class CuevoraApp {
   OsWindow& Os() { return os_; }
 
   // The command line text the lobby gave: the arguments after the program
-  // name joined by spaces, as GBK (UTF-8 arguments are converted; anything
-  // else is taken as GBK already).
+  // name joined by spaces, as GBK; each argument is read in the encoding of
+  // the process's locale (see platform/ArgumentEncoding.h).
   static std::string CommandLineText(int argc, char** argv);
   // Takes the program's own options (those beginning with "--") out of the
   // arguments, so the lobby's tokens are counted without them. Known:

@@ -12,8 +12,8 @@ SimulationRun::~SimulationRun() {
   if (sounds_ && table_.sounds == sounds_.get()) table_.sounds = nullptr;
 }
 
-void SimulationRun::SetSoundSource(ImpactSounds::PlayerProvider provider, const GameOptions* options) {
-  auto sounds = std::make_unique<ImpactSounds>(std::move(provider), options);
+void SimulationRun::SetSoundSource(ImpactSounds::PlayerProvider provider, const std::atomic<bool>* effectsOn) {
+  auto sounds = std::make_unique<ImpactSounds>(std::move(provider), effectsOn);
   std::lock_guard table(tableMutex_);
   table_.sounds = sounds.get();
   sounds_ = std::move(sounds);  // the old one is released only after the table let go of it

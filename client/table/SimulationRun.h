@@ -37,8 +37,9 @@ class SimulationRun {
   void SetStoppedWindow(HWND window) { stoppedWindow_ = window; }
 
   // Impact sounds: the player comes from provider on every sound (the client
-  // passes GetSoundPlayer), and only while options->soundEffectsOn.
-  void SetSoundSource(ImpactSounds::PlayerProvider provider, const GameOptions* options);
+  // passes GetSoundPlayer), and only while *effectsOn. The flag belongs to
+  // the options' owner, which keeps it in step and outlives this run.
+  void SetSoundSource(ImpactSounds::PlayerProvider provider, const std::atomic<bool>* effectsOn);
 
   // Stops a shot still running, strikes the cue ball with shot and starts the
   // timer. False when the timer could not be started (then nothing runs).

@@ -104,7 +104,8 @@ void TableView::LoadImages(const std::string& programDir) {
 void TableView::SetSoundSource(ImpactSounds::PlayerProvider provider, const GameOptions* options) {
   soundProvider_ = provider;
   options_ = options;
-  simulation_.SetSoundSource(std::move(provider), options);
+  soundEffectsOn_.store(options != nullptr && options->soundEffectsOn != 0);
+  simulation_.SetSoundSource(std::move(provider), &soundEffectsOn_);
 }
 
 TablePoint TableView::CueBallRounded() {
@@ -316,6 +317,7 @@ void TableView::PlayShot(const ShotParams& shot) {
 }
 
 void TableView::Shoot() {
+  soundEffectsOn_.store(options_ != nullptr && options_->soundEffectsOn != 0);
   simulation_.Shoot(shot_);
   ++shotsStruck_;
   HideTooltip();

@@ -7,6 +7,7 @@
 //
 // Window thread only, except that a shot's simulation steps the table on its
 // own timer thread: every read of the balls here takes the table mutex.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -129,6 +130,9 @@ class TableView {
 
   ProcessMutex& mutex_;
   Clock& clock_;
+  // The options' sound-effects setting as the simulation thread reads it;
+  // declared before simulation_ so that it outlives the run.
+  std::atomic<bool> soundEffectsOn_{false};
   BallTable table_;
   CueStick cue_;
   SimulationRun simulation_;

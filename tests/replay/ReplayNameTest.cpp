@@ -4,7 +4,17 @@
 
 #include "client/replay/ReplayFileName.h"
 #include "client/replay/ReplayHeader.h"
+#include "client/replay/ReplayReader.h"
+#include "client/replay/ReplayWriter.h"
+#include "platform/FilePath.h"
+#include "platform/Files.h"
 #include "platform/Gbk.h"
+#include "platform/WritableFolder.h"
+#include "tests/platform/ScopedEnv.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -16,9 +26,8 @@ TEST(ReplayName, PathComesFromTheLocalTimeAndTheTick) {
   t.hour = 9;
   t.minute = 0;
   t.second = 41;
-  const std::string folder = ReplayFolder("/opt/cuevora");
-  EXPECT_EQ(folder, "/opt/cuevora\\VideoReccord");
-  EXPECT_EQ(GbkToUtf8(ReplayFileName(folder, t, 123456)), "/opt/cuevora\\VideoReccord\\2026年3月7日9时0分41秒456.cvr");
+  EXPECT_EQ(GbkToUtf8(ReplayFileName("/opt/cuevora\\VideoReccord", t, 123456)),
+            "/opt/cuevora\\VideoReccord\\2026年3月7日9时0分41秒456.cvr");
   EXPECT_EQ(GbkToUtf8(ReplayFileName("d", std::nullopt, 1000)), "d\\0年0月0日-1时-1分-1秒0.cvr");
 }
 
@@ -86,6 +95,62 @@ TEST(ReplayName, AFileNameFieldWithoutTerminatorIsCutOnACharacter) {
   std::memcpy(block.data() + 12, full.data(), 32);
   const ReplayHeader h = ParseReplayHeader(block.data(), block.size());
   EXPECT_EQ(std::string(h.firstName), full.substr(0, 30));
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A recording made the way the recorder makes it: the folder, the name built
+// from the time, the header, a record; then read back through the same name.
+// Once into a writable program directory with a Chinese name, once with a
+// read-only one, when it goes to the user's data folder.
+TEST(ReplayName, ARecordingIsWrittenAndReadBackThroughItsOwnName) {
+  const fs::path root = fs::path(testing::TempDir()) / ("replay_names_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path program = root / "斯诺克";
+  fs::create_directories(program);
+  ScopedEnv data("XDG_DATA_HOME", (root / "data").c_str());
+  LocalDateTime t{};
+  t.year = 2026;
+  t.month = 12;
+  t.day = 15;
+  t.hour = 8;
+  t.minute = 5;
+  t.second = 9;
+
+  struct Case {
+    const char* name;
+    bool readOnly;
+    fs::path expectedFolder;
+  };
+  const Case cases[] = {
+      {"writable program directory", false, program / "VideoReccord"},
+      {"read-only program directory", true, root / "data" / "cuevora" / "VideoReccord"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.readOnly) fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string folder = ReplayFolder(NativeToGbk(program));
+    ASSERT_TRUE(CreateDirectory(folder));
+    const std::string name = ReplayFileName(folder, t, 4321);
+    ReplayHeader header;
+    SetReplayName(header.firstName, Utf8ToGbk("谢"));
+    SetReplayDate(header, t);
+    ASSERT_TRUE(CreateReplayFile(ResolvePath(name), header));
+    const uint8_t payload[3] = {1, 2, 3};
+    ASSERT_TRUE(AppendReplayRecord(ResolvePath(name), 3, 1, payload, sizeof payload));
+
+    EXPECT_TRUE(fs::is_regular_file(c.expectedFolder / "2026年12月15日8时5分9秒321.cvr"));
+    const ReplayFile back = ReadReplayFile(ResolvePath(name));
+    ASSERT_TRUE(back.Ok()) << GbkToUtf8(back.ErrorText());
+    EXPECT_EQ(std::string(back.header.firstName), Utf8ToGbk("谢"));
+    ASSERT_EQ(back.records.size(), 1u);
+  }
+  fs::permissions(program, fs::perms::owner_all);
+  fs::remove_all(root);
 }
 
 }  // namespace

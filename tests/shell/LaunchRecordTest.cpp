@@ -1,5 +1,7 @@
 // Reading the lobby's command line into the launch record.
 #include "client/shell/LaunchRecord.h"
+#include "client/shell/CuevoraApp.h"
+#include "tests/platform/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -123,5 +125,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, LaunchNumbers,
                                            NumberCase{"negative", "-1", 0}, NumberCase{"letters", "abc", 0},
                                            NumberCase{"digits_then_letters", "81x", 81}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The lobby's nine tokens with a GBK name whose bytes are also valid UTF-8:
+// in a GBK locale it reaches the record unchanged, and the same name typed in
+// a UTF-8 locale arrives as the same GBK bytes.
+TEST(LaunchRecord, TheOwnNameIsReadInTheLocaleEncoding) {
+  const std::string nameGbk = "\xD0\xBB\xCA\xAF\xC3\xAB";  // 谢石毛
+  struct Case {
+    const char* locale;
+    std::string name;
+  };
+  const Case cases[] = {{"zh_CN.GBK", nameGbk}, {"C.UTF-8", "谢石毛"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ScopedEnv lcAll("LC_ALL", c.locale);
+    ScopedEnv forced("CUEVORA_ARGV_ENCODING", nullptr);
+    std::string tokens[] = {"Cuevora", "a", "127.0.0.1", "4000", "b", "c", "d", "e", c.name, "1"};
+    char* argv[10];
+    for (int i = 0; i < 10; ++i) argv[i] = tokens[i].data();
+    LaunchRecord r;
+    ASSERT_EQ(ReadLaunchText(CuevoraApp::CommandLineText(10, argv), r), LAUNCH_CONNECT);
+    EXPECT_EQ(std::string(r.ownName), nameGbk);
+  }
+}
 
 }  // namespace

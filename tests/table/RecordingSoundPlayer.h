@@ -6,7 +6,7 @@
 
 #include "interfaces/ISoundPlayer.h"
 
-class RecordingSoundPlayer : public ISoundPlayer {
+class RecordingSoundPlayer final : public ISoundPlayer {
  public:
   struct Played {
     std::string name;

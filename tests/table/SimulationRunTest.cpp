@@ -3,7 +3,6 @@
 
 #include <thread>
 
-#include "client/match/GameOptions.h"
 #include "client/table/SimulationRun.h"
 #include "platform/ManualClock.h"
 #include "platform/WindowMessages.h"
@@ -114,8 +113,8 @@ TEST_F(RunFixture, StopEndsTheRunWithoutANotice) {
 TEST_F(RunFixture, ImpactSoundsFollowTheOptionsAndThePlayer) {
   RecordingSoundPlayer player;
   ISoundPlayer* current = &player;
-  GameOptions options;
-  run.SetSoundSource([&] { return current; }, &options);
+  std::atomic<bool> effectsOn{true};
+  run.SetSoundSource([&] { return current; }, &effectsOn);
 
   ASSERT_TRUE(run.Shoot(kStraightPot));
   TickToRest();
@@ -137,13 +136,13 @@ TEST_F(RunFixture, ImpactSoundsFollowTheOptionsAndThePlayer) {
 
   BallPlacement layout[22];
   StraightPotLayout(layout);
-  options.soundEffectsOn = 0;
+  effectsOn = false;
   run.SetPlacements(layout, 22);
   run.Shoot(kStraightPot);
   TickToRest();
   EXPECT_EQ(player.Calls().size(), 2u);
 
-  options.soundEffectsOn = 1;
+  effectsOn = true;
   current = nullptr;  // sound closed
   run.SetPlacements(layout, 22);
   run.Shoot(kStraightPot);
@@ -176,6 +175,44 @@ TEST_F(RunFixture, PlacementsAfterAStopNeverRaceATick) {
   run.Stop();
   // Every stop notice belongs to a shot that ran to its end: never more than one per shot.
   EXPECT_LE(window.Count(WM_BALLS_STOPPED), 200u);
+}
+
+// The window thread turns the effects off and on and closes and reopens the
+// player while shots play on the timer thread. Closing follows the owner's
+// rule (withdraw under SoundPlayerMutex, then release), so under the
+// sanitizers no sound reaches a deleted player and the flag never races.
+TEST_F(RunFixture, ClosingThePlayerNeverRacesAnImpactSound) {
+  std::atomic<RecordingSoundPlayer*> current{new RecordingSoundPlayer};
+  std::atomic<bool> effectsOn{true};
+  run.SetSoundSource([&]() -> ISoundPlayer* { return current.load(); }, &effectsOn);
+  std::atomic<bool> done{false};
+  std::thread ticker([&] {
+    while (!done.load()) clock.Advance(SimulationRun::kTickMs);
+  });
+  std::thread owner([&] {
+    for (int i = 0; !done.load(); ++i) {
+      effectsOn = (i % 4 != 0);
+      RecordingSoundPlayer* old;
+      {
+        std::lock_guard lock(SoundPlayerMutex());
+        old = current.exchange(i % 2 ? nullptr : new RecordingSoundPlayer);
+      }
+      delete old;
+      std::this_thread::yield();
+    }
+  });
+  BallPlacement layout[22];
+  StraightPotLayout(layout);
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(run.SetPlacements(layout, 22));
+    ASSERT_TRUE(run.Shoot(kStraightPot));
+    while (run.IsRunning()) std::this_thread::yield();
+  }
+  done.store(true);
+  ticker.join();
+  owner.join();
+  run.Stop();
+  delete current.exchange(nullptr);
 }
 
 }  // namespace
