@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "client/replay/ReplayReader.h"
+#include "tools/replay/ReplayVerify.h"
 #include "platform/MessageQueue.h"
 #include "tests/server/ServerHarness.h"
 #include "tools/bot/BotPlayer.h"
@@ -135,6 +136,12 @@ TEST_F(BotFrameTest, LyingReportIsCaughtByTheServersSimulation) {
   EXPECT_EQ(shots, honest.ShotsPlayed());
   EXPECT_GT(snapshots, shots);
   EXPECT_EQ(int(replay.records.size()), honest.Recorder().Records());
+  // Every shot of the frame, both players', plays again to the layout the
+  // server sent after it.
+  const ReplayVerification verified = VerifyReplay(replay);
+  EXPECT_FALSE(verified.differs) << verified.difference;
+  EXPECT_GE(verified.shotsChecked + verified.shotsUnchecked, size_t(shots));
+  EXPECT_GT(verified.shotsChecked, 0u);
   std::filesystem::remove_all(folder);
 }
 
