@@ -352,7 +352,8 @@ void SnookerScene::ReleaseShot() {
 
 // Practice -------------------------------------------------------------------
 
-void SnookerScene::ResetScene() {
+// Stops a running shot and any charging, and clears the table view.
+void SnookerScene::StopTable() {
   view_.StopSimulation();
   view_.Reset();
   if (window_) {
@@ -360,6 +361,10 @@ void SnookerScene::ResetScene() {
     KillTimer(window_, kChargeStepTimer);
   }
   charging_ = false;
+}
+
+void SnookerScene::ResetScene() {
+  StopTable();
   practice_ = false;
   phase_ = 0;
   points_.SetVisible(false);
@@ -368,13 +373,7 @@ void SnookerScene::ResetScene() {
 }
 
 void SnookerScene::StartPractice() {
-  view_.StopSimulation();
-  view_.Reset();
-  if (window_) {
-    KillTimer(window_, kChargeDelayTimer);
-    KillTimer(window_, kChargeStepTimer);
-  }
-  charging_ = false;
+  StopTable();
   practice_ = true;
   {
     std::lock_guard lock(view_.Mutex());

@@ -100,6 +100,7 @@ class SnookerScene {
   const FrameAnimation& PotBurst(int pocket) const { return bursts_[size_t(pocket)]; }
 
  private:
+  void StopTable();
   void LoadPictures(const std::string& dir);
   void OnMouseMove(int x, int y);
   void OnButtonDown(int x, int y);
