@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <strings.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -57,11 +58,27 @@ std::string Trimmed(std::string s) {
   return start == std::string::npos ? std::string() : s.substr(start);
 }
 
+// fontconfig is set up once; its memory is handed back when the process (or
+// the library holding this code) ends, so that leak checks see none. A static
+// object rather than atexit, so that an unloaded library's copy runs when it
+// is unloaded, not later from code that is gone.
+struct FontconfigSession {
+  bool ready = FcInit() != FcFalse;
+  ~FontconfigSession() {
+    if (ready) FcFini();
+  }
+};
+
+bool InitFontconfig() {
+  static FontconfigSession session;
+  return session.ready;
+}
+
 }  // namespace
 
 std::vector<FontFile> ResolveFontFiles(std::string_view faceGbk, int weight) {
   std::vector<FontFile> files;
-  if (!FcInit()) return files;
+  if (!InitFontconfig()) return files;
   auto add = [&](const char* family) {
     FontFile f;
     if (!Match(family, weight, f)) return;

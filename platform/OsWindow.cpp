@@ -98,7 +98,7 @@ bool OsWindow::Open(const char* titleGbk) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   titleGbk_ = titleGbk ? titleGbk : "";
   window_ = SDL_CreateWindow(GbkToUtf8(titleGbk_).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
-                             height_, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+                             height_, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (renderer_) {
@@ -192,6 +192,24 @@ void OsWindow::SetDragTest(std::function<bool(int x, int y)> test) {
   if (window_)
     SDL_SetWindowHitTest(window_, dragTest_ ? &HitTest : nullptr,
                          this);
+}
+
+void OsWindow::SetCursor(SDL_Cursor* cursor) {
+  if (!window_) return;
+  SDL_SetCursor(cursor ? cursor : SDL_GetDefaultCursor());
+}
+
+void OsWindow::SetScale(int scale) {
+  if (!window_) return;
+  scale = scale < 1 ? 1 : scale > 4 ? 4 : scale;
+  SDL_SetWindowSize(window_, width_ * scale, height_ * scale);
+  needFullPresent_ = true;
+}
+
+int OsWindow::AutoScale() const {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return usable.w >= width_ * 2 + 64 && usable.h >= height_ * 2 + 64 ? 2 : 1;
 }
 
 bool OsWindow::IsDragPoint(int windowX, int windowY) const {

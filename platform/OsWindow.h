@@ -20,6 +20,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 
+struct SDL_Cursor;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -48,6 +49,13 @@ class OsWindow : public EventSource {
   void SetBorderless(bool borderless);
   void Move(int x, int y);
   void CenterOnScreen();
+  // The window shows the 800 x 600 picture at scale times its size (1..4); it
+  // may also be resized or maximised freely: the picture is letter-boxed and
+  // the mouse mapped back to picture coordinates.
+  void SetScale(int scale);
+  // 2 when the desktop holds the window twice over with room to spare
+  // (HiDPI screens), else 1.
+  int AutoScale() const;
 
   // Mouse, key, focus and paint messages go to the input target; WM_CLOSE to
   // the close target (the input target when none is set).
@@ -71,6 +79,11 @@ class OsWindow : public EventSource {
   bool TrackMouse(bool hover, bool leave);
   // The last mouse position in logical coordinates.
   void CursorPos(int* x, int* y) const;
+  // Shows cursor over the window (null: the system's default arrow). The
+  // caller keeps the cursor alive while it is shown.
+  void SetCursor(SDL_Cursor* cursor);
+  // False on the headless video drivers, which show no mouse cursor.
+  bool ShowsCursors() const { return window_ != nullptr && !ownWait_; }
   // Files dropped on the window since the last call, as GBK paths
   // (WM_DROPFILES announces them).
   std::vector<std::string> TakeDroppedFiles();

@@ -18,25 +18,6 @@
 
 namespace {
 
-// One FreeType library for the process. Opening and closing faces goes
-// through the mutex (FreeType asks for that when faces share a library);
-// using a face is confined to the thread that owns its font.
-struct FreeTypeLibrary {
-  FT_Library library = nullptr;
-  std::mutex mutex;
-  FreeTypeLibrary() {
-    if (FT_Init_FreeType(&library) != 0) library = nullptr;
-  }
-  ~FreeTypeLibrary() {
-    if (library) FT_Done_FreeType(library);
-  }
-};
-
-FreeTypeLibrary& Library() {
-  static FreeTypeLibrary lib;
-  return lib;
-}
-
 constexpr int kDefaultEm = 12;
 constexpr int kMaxEm = 255;
 // Beyond this many cached images the cache starts again: a long chat history
@@ -48,6 +29,35 @@ constexpr size_t kMaxCachedLines = 128;
 int32_t Round26_6(FT_Pos v) { return int32_t((v + 32) >> 6); }
 
 }  // namespace
+
+// One FreeType library shared by all open fonts, made with the first and
+// closed with the last (also when the drawing library is unloaded). Opening
+// and closing faces goes through the mutex (FreeType asks for that when faces
+// share a library); using a face is confined to the thread owning its font.
+struct TextFont::FreeTypeLibrary {
+  FT_Library library = nullptr;
+  std::mutex mutex;
+  FreeTypeLibrary() {
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+  }
+  ~FreeTypeLibrary() {
+    if (library) FT_Done_FreeType(library);
+  }
+  FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+  FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+
+  static std::shared_ptr<FreeTypeLibrary> Acquire() {
+    static std::mutex guard;
+    static std::weak_ptr<FreeTypeLibrary> current;
+    std::lock_guard lock(guard);
+    std::shared_ptr<FreeTypeLibrary> lib = current.lock();
+    if (!lib) {
+      lib = std::make_shared<FreeTypeLibrary>();
+      current = lib;
+    }
+    return lib;
+  }
+};
 
 struct TextFont::Face {
   FT_Face face = nullptr;
@@ -87,7 +97,8 @@ TextFont::TextFont(const FontDesc& desc) : desc_(desc) {
 }
 
 TextFont::~TextFont() {
-  FreeTypeLibrary& lib = Library();
+  if (!lib_) return;
+  FreeTypeLibrary& lib = *lib_;
   std::lock_guard lock(lib.mutex);
   for (Face* f : faces_) {
     FT_Done_Face(f->face);
@@ -96,7 +107,8 @@ TextFont::~TextFont() {
 }
 
 bool TextFont::Open() {
-  FreeTypeLibrary& lib = Library();
+  lib_ = FreeTypeLibrary::Acquire();
+  FreeTypeLibrary& lib = *lib_;
   if (lib.library == nullptr) return false;
   const std::string_view name(desc_.faceName, strnlen(desc_.faceName, sizeof desc_.faceName));
   for (const FontFile& file : ResolveFontFiles(name, desc_.weight)) {
@@ -223,14 +235,14 @@ GlyphImage TextFont::Render(char32_t cp, bool smooth) {
     FT_Bitmap_Init(&gray);
     const FT_Bitmap* src = &bm;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) {
-      if (FT_Bitmap_Convert(Library().library, &bm, &gray, 1) != 0) return image;
+      if (FT_Bitmap_Convert(lib_->library, &bm, &gray, 1) != 0) return image;
       src = &gray;
     }
     const int levels = src->num_grays > 1 ? src->num_grays - 1 : 1;
     copyRows(*src, [levels](const uint8_t* row, int32_t x) {
       return uint8_t(std::min(255, row[x] * 255 / levels));
     });
-    FT_Bitmap_Done(Library().library, &gray);
+    FT_Bitmap_Done(lib_->library, &gray);
   }
   if (!smooth) {
     for (uint8_t& v : image.coverage) v = v >= 128 ? 255 : 0;

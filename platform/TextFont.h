@@ -95,10 +95,12 @@ class TextFont {
 
  private:
   struct Face;
+  struct FreeTypeLibrary;
   explicit TextFont(const FontDesc& desc);
   bool Open();
   GlyphImage Render(char32_t cp, bool smooth);
 
+  std::shared_ptr<FreeTypeLibrary> lib_;  // outlives the faces below
   FontDesc desc_;
   TextMetrics metrics_{};
   std::vector<Face*> faces_;  // the requested face first, then the fallbacks

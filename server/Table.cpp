@@ -544,6 +544,9 @@ void Table::ApplyRuling(const Ruling& ruling) {
   }
   if (ruling.frameOver) return EndFrame(ruling.winner, END_WIN, ruling.next);
   current_ = ruling.next;
+  // Stray messages from a client's timers are normal around a change of
+  // turn: the count of ignored ones starts again with every ruling.
+  for (Member& m : members_) m.ignored = 0;
   SendSnapshotAll(current_);
   SetTurnDeadline();
 }

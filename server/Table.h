@@ -53,7 +53,8 @@ class Table {
   // about two a second; quick phrases and emotions come in short bursts.
   static constexpr uint32_t kFrameBurst = 120;
   static constexpr uint32_t kFrameRefillMs = 25;
-  // Messages ignored as out of turn before the sender counts as hostile.
+  // Messages ignored as out of turn between two rulings before the sender
+  // counts as hostile.
   static constexpr int kIgnoredLimit = 200;
 
   Table(TableSetup setup, ITableLink& link, Clock& clock, ServerLog& log);
@@ -73,6 +74,7 @@ class Table {
   uint8_t Phase() const { return running_ ? current_.phase : uint8_t(PHASE_NONE); }
   const TableSnapshot& Current() const { return current_; }
   size_t ConnectionCount() const { return members_.size(); }
+  bool SeatTaken(int seat) const { return seat >= 0 && seat < 2 && seats_[seat].conn != 0; }
   int Index() const { return setup_.index; }
 
  private:

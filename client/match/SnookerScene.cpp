@@ -345,6 +345,7 @@ void SnookerScene::ReleaseShot() {
     redsAtShotStart_ = 0;
     for (int i = table::kFirstRed; i < table::kBallCount; ++i) redsAtShotStart_ += view_.Table().balls[i].onTable != 0;
   }
+  lastShot_ = shot;
   view_.PlayShot(shot);
   phase_ = 5;
 }
@@ -445,6 +446,7 @@ void SnookerScene::OnBallsStopped() {
   bool cueOn = false;
   {
     std::lock_guard lock(view_.Mutex());
+    view_.Table().GetPlacements(stoppedLayout_.data(), stoppedLayout_.size());
     allPotted = view_.Table().AllObjectBallsPotted();
     cueOn = view_.Table().IsCueBallOnTable();
   }

@@ -93,6 +93,10 @@ class SnookerScene {
   int ShotCount() const { return shotCount_; }
   const SceneButton& PracticeButton() const { return practiceButton_; }
   const SceneButton& ResetButton() const { return resetButton_; }
+  // Where the balls stopped after the last shot, before any colour was spotted again.
+  const std::array<BallPlacement, table::kBallCount>& StoppedLayout() const { return stoppedLayout_; }
+  // The last shot played from the mouse.
+  const ShotParams& LastShot() const { return lastShot_; }
   const FrameAnimation& PotBurst(int pocket) const { return bursts_[size_t(pocket)]; }
 
  private:
@@ -136,4 +140,6 @@ class SnookerScene {
   bool charging_ = false;
   int shotCount_ = 0;
   int redsAtShotStart_ = 0;
+  std::array<BallPlacement, table::kBallCount> stoppedLayout_{};
+  ShotParams lastShot_;
 };

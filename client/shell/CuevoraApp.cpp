@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 
+#include "client/shell/InputScript.h"
 #include "platform/ArgumentEncoding.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -11,6 +12,7 @@
 CuevoraApp::CuevoraApp() : os_(queue_) {}
 
 CuevoraApp::~CuevoraApp() {
+  script_.reset();
   shell_.reset();
   os_.Close();
 }
@@ -25,14 +27,44 @@ std::string CuevoraApp::CommandLineText(int argc, char** argv) {
   return text;
 }
 
-bool CuevoraApp::InitInstance(const std::string& commandLine) {
+bool CuevoraApp::TakeOptions(std::vector<std::string>& args, int& scale, std::string& error) {
+  std::vector<std::string> kept;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.rfind("--", 0) != 0) {
+      kept.push_back(a);
+      continue;
+    }
+    if (a == "--scale" && i + 1 < args.size()) {
+      const std::string& v = args[++i];
+      if (v.size() != 1 || v[0] < '1' || v[0] > '4') {
+        error = "--scale takes 1, 2, 3 or 4";
+        return false;
+      }
+      scale = v[0] - '0';
+    } else {
+      error = "unknown option " + a.substr(0, 64);
+      return false;
+    }
+  }
+  args = std::move(kept);
+  return true;
+}
+
+bool CuevoraApp::InitInstance(const std::string& commandLine, int scale) {
   try {
     if (!os_.Open(GbkText("斯诺克"))) throw std::runtime_error("游戏主窗口创建失败");
     shell_.reset(new (std::nothrow) ShellDialog(queue_, os_, commandLine, this));
     if (!shell_) throw std::runtime_error("游戏主窗口创建失败");
     shell_->Open();
+    os_.SetScale(scale > 0 ? scale : os_.AutoScale());
     os_.Move(0, 0);
     os_.CenterOnScreen();
+    std::vector<std::string> lines;
+    if (InputScript::ReadFromEnvironment(lines)) {
+      script_ = std::make_unique<InputScript>(queue_, *shell_->GameWindow(), std::move(lines));
+      script_->Start();
+    }
     return true;
   } catch (const std::exception& e) {
     char text[512];

@@ -3,6 +3,7 @@
 // and reports a fatal start-up error in the start-up error box.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/shell/ShellDialog.h"
 #include "platform/MessageQueue.h"
@@ -17,7 +18,8 @@ class CuevoraApp {
 
   // Starts the program with the command line text (GBK, without the program
   // name). False when start-up failed; the error box has been shown.
-  bool InitInstance(const std::string& commandLine);
+  // scale 0 picks 1 or 2 from the desktop's size.
+  bool InitInstance(const std::string& commandLine, int scale = 0);
   // Runs the message loop until the program ends; returns the exit code.
   int Run();
 
@@ -29,9 +31,14 @@ class CuevoraApp {
   // name joined by spaces, as GBK; each argument is read in the encoding of
   // the process's locale (see platform/ArgumentEncoding.h).
   static std::string CommandLineText(int argc, char** argv);
+  // Takes the program's own options (those beginning with "--") out of the
+  // arguments, so the lobby's tokens are counted without them. Known:
+  // "--scale N" (1..4). False with a reason for an unknown or bad option.
+  static bool TakeOptions(std::vector<std::string>& args, int& scale, std::string& error);
 
  private:
   MessageQueue queue_;
   OsWindow os_;
   std::unique_ptr<ShellDialog> shell_;
+  std::unique_ptr<class InputScript> script_;
 };

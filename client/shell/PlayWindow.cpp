@@ -1,22 +1,44 @@
 #include "client/shell/PlayWindow.h"
 
+#include <SDL2/SDL.h>
+
 #include <exception>
 
 #include "client/net/IHostWindow.h"
 #include "client/panels/ClientSounds.h"
+#include "platform/CursorImage.h"
 #include "platform/Files.h"
 #include "platform/OsWindow.h"
 #include "platform/WindowMessages.h"
 
 PlayWindow::PlayWindow(MessageQueue& queue, OsWindow* os) : Window(queue), os_(os) {}
 
-PlayWindow::~PlayWindow() { Destroy(); }
+PlayWindow::~PlayWindow() {
+  Destroy();
+  if (os_) os_->SetCursor(nullptr);
+  for (SDL_Cursor*& c : cursors_) {
+    if (c) SDL_FreeCursor(c);
+    c = nullptr;
+  }
+}
 
 intptr_t PlayWindow::HitTest(int x, int y) { return y <= 22 && x <= 619 ? HTTRANSPARENT : HTCLIENT; }
 
-void PlayWindow::SetCursorMode(int mode) { cursorMode_ = mode; }
+void PlayWindow::SetCursorMode(int mode) {
+  if (mode == cursorMode_) return;
+  cursorMode_ = mode;
+  // 2 aim, 3 hand, 4 forbidden; anything else the normal cursor.
+  const int slot = mode >= 2 && mode <= 4 ? mode - 1 : 0;
+  if (os_) os_->SetCursor(cursors_[slot]);
+}
 
 void PlayWindow::OnCreate() {
+  if (os_ && os_->ShowsCursors()) {
+    const char* files[4] = {"image\\cursor\\normal.cur", "image\\cursor\\aim.cur", "image\\cursor\\hand.cur",
+                            "image\\cursor\\handerr.cur"};
+    for (int i = 0; i < 4; ++i) cursors_[i] = LoadCursorFromFile(files[i]);
+    os_->SetCursor(cursors_[0]);
+  }
   SnookerScene& scene = game_.Scene();
   scene.cursorObserver = [this](int kind) { SetCursorMode(kind); };
   scene.captureMouse = [this](bool capture) {

@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 
 class OsWindow;
+struct SDL_Cursor;
 
 class PlayWindow final : public Window {
  public:
@@ -47,5 +48,7 @@ class PlayWindow final : public Window {
   bool tracking_ = false;
   bool manualFrames_ = false;
   int cursorMode_ = 1;
+  // Normal, aim, hand and forbidden; null where the file is missing or damaged.
+  SDL_Cursor* cursors_[4] = {};
   int chatLineRequests_ = 0;
 };

@@ -140,11 +140,15 @@ void ControlContainer::Forget(IControl* child) {
   if (Contains(child)) {
     RECT r = *child->GetRect();
     std::erase(children_, child);
+    ++unlinks_;
     Invalidate(&r);
   }
 }
 
-void ControlContainer::Unlink(IControl* child) { std::erase(children_, child); }
+void ControlContainer::Unlink(IControl* child) {
+  std::erase(children_, child);
+  ++unlinks_;
+}
 
 void ControlContainer::FlushRemovals() {
   std::vector<IControl*> pending;
@@ -252,9 +256,10 @@ HRESULT ControlContainer::SetClickFocus(IControl* child) {
 HRESULT ControlContainer::BroadcastNotify(uint32_t word) {
   std::vector<IControl*> children = children_;
   std::shared_ptr<bool> alive = alive_;
+  const uint64_t seen = unlinks_;
   for (IControl* child : children) {
     if (!*alive) break;
-    if (Contains(child)) child->Notify(word);
+    if (StillLinked(child, seen)) child->Notify(word);
   }
   return S_OK;
 }
@@ -269,11 +274,12 @@ int32_t ControlContainer::IndexOf(IControl* child) {
   return it == children_.end() ? -1 : int32_t(it - children_.begin());
 }
 
-bool ControlContainer::SendTo(IControl* child, uint32_t msg, uintptr_t wParam, intptr_t lParam, HRESULT* result) {
+bool ControlContainer::SendTo(IControl* child, uint32_t msg, uintptr_t wParam, intptr_t lParam, HRESULT* result,
+                              bool checkLinked) {
   std::shared_ptr<bool> alive = alive_;
   HRESULT r = E_FAIL;
   // A child destroyed by an earlier handler of the same message is skipped.
-  if (Contains(child)) {
+  if (!checkLinked || Contains(child)) {
     try {
       r = child->HandleMessage(msg, wParam, lParam);
     } catch (...) {
@@ -360,10 +366,12 @@ HRESULT ControlContainer::RouteMouse(uint32_t msg, uintptr_t wParam, intptr_t lP
 HRESULT ControlContainer::Broadcast(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   // A copy, so handlers may add, remove or destroy children meanwhile.
   std::vector<IControl*> children(children_.rbegin(), children_.rend());
+  const uint64_t seen = unlinks_;
   bool handled = false;
   for (IControl* child : children) {
+    if (!StillLinked(child, seen)) continue;
     HRESULT r = E_FAIL;
-    if (!SendTo(child, msg, wParam, lParam, &r)) return ROUTE_HANDLED;
+    if (!SendTo(child, msg, wParam, lParam, &r, false)) return ROUTE_HANDLED;
     if (r >= 0) handled = true;
   }
   return handled ? ROUTE_HANDLED : ROUTE_NOT_HANDLED;
@@ -374,10 +382,11 @@ void ControlContainer::PaintChildren() {
   GetCanvas(&canvas);
   std::vector<IControl*> children = children_;
   std::shared_ptr<bool> alive = alive_;
+  const uint64_t seen = unlinks_;
   try {
     for (IControl* child : children) {
       if (!*alive) return;
-      if (Contains(child)) child->Paint(canvas);
+      if (StillLinked(child, seen)) child->Paint(canvas);
     }
   } catch (...) {
   }

@@ -88,7 +88,12 @@ class ControlContainer final : public IControlSite, public IControlList {
   HRESULT Broadcast(uint32_t msg, uintptr_t wParam, intptr_t lParam);
   // Sends a message to a child if it is still linked; false when this
   // container was destroyed meanwhile (the caller must return at once).
-  bool SendTo(IControl* child, uint32_t msg, uintptr_t wParam, intptr_t lParam, HRESULT* result);
+  // checkLinked: look the child up first (callers that checked it skip that).
+  bool SendTo(IControl* child, uint32_t msg, uintptr_t wParam, intptr_t lParam, HRESULT* result,
+              bool checkLinked = true);
+  // Whether a child of a snapshot taken when unlinks_ was `seen` is still
+  // linked: only an unlink since then makes the search necessary.
+  bool StillLinked(IControl* child, uint64_t seen) const { return unlinks_ == seen || Contains(child); }
   void Unlink(IControl* child);
   void FlushRemovals();
 
@@ -104,5 +109,6 @@ class ControlContainer final : public IControlSite, public IControlList {
   bool destroyed_ = false;               // set by WM_NCDESTROY: nothing is routed any more
   std::vector<IControl*> children_;      // paint order: first = bottom, last = top
   std::vector<IControl*> pendingRemoval_;
+  uint64_t unlinks_ = 0;                 // counts children unlinked, for StillLinked
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

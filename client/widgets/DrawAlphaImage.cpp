@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 struct Clipped {
   int32_t x, y, w, h, sx, sy;
@@ -47,8 +51,53 @@ inline uint16_t BlendStraight(uint16_t s, uint16_t d, uint32_t a) {
   return uint16_t(red | green | blue);
 }
 
+#if defined(__SSE2__)
+// Eight pixels of the same mix in 16-bit lanes. Every intermediate fits in
+// 16 unsigned bits (green reaches at most 64016), so the lanes give the
+// scalar routine's results exactly.
+inline void BlendStraight8(uint16_t* dst, const uint16_t* src, const uint8_t* alpha) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha)), zero);
+  const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  const __m128i a6 = _mm_srli_epi16(a, 2);
+  const __m128i a5 = _mm_srli_epi16(a, 3);
+  const __m128i ia6 = _mm_sub_epi16(_mm_set1_epi16(63), a6);
+  const __m128i ia5 = _mm_sub_epi16(_mm_set1_epi16(31), a5);
+  const __m128i mask6 = _mm_set1_epi16(0x3F), mask5 = _mm_set1_epi16(0x1F);
+
+  const __m128i gs = _mm_and_si128(_mm_srli_epi16(s, 5), mask6);
+  const __m128i gd = _mm_and_si128(_mm_srli_epi16(d, 5), mask6);
+  __m128i x = _mm_add_epi16(_mm_mullo_epi16(gs, a6), _mm_mullo_epi16(gd, ia6));
+  x = _mm_add_epi16(_mm_slli_epi16(x, 4), _mm_set1_epi16(0x200));
+  const __m128i green =
+      _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 6)), 5), _mm_set1_epi16(0x07E0));
+
+  const __m128i rs = _mm_srli_epi16(s, 11), rd = _mm_srli_epi16(d, 11);
+  __m128i y = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(rs, a5), _mm_mullo_epi16(rd, ia5)), _mm_set1_epi16(16));
+  const __m128i red = _mm_slli_epi16(_mm_srli_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 5)), 5), 11);
+
+  const __m128i bs = _mm_and_si128(s, mask5), bd = _mm_and_si128(d, mask5);
+  __m128i z = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(bs, a5), _mm_mullo_epi16(bd, ia5)), _mm_set1_epi16(16));
+  const __m128i blue = _mm_srli_epi16(_mm_add_epi16(z, _mm_srli_epi16(z, 5)), 5);
+
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_or_si128(red, green), blue));
+}
+#endif
+
 void RowStraight(uint16_t* dst, const uint16_t* src, const uint8_t* alpha, int32_t w) {
   int32_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 8 <= w; i += 8) {
+    uint64_t group;
+    std::memcpy(&group, alpha + i, 8);
+    if (group == ~uint64_t(0)) {
+      std::memcpy(dst + i, src + i, 16);
+    } else if (group != 0) {
+      BlendStraight8(dst + i, src + i, alpha + i);
+    }
+  }
+#endif
   // Groups of four: fully opaque ones are copied, fully clear ones skipped,
   // which is where most pixels of the client's pictures fall.
   for (; i + 4 <= w; i += 4) {

@@ -52,7 +52,9 @@ class TextBitmap {
   int32_t RowPixels() const { return rowPixels_; }
   bool IsValid() const { return surface_ != nullptr && surface_->IsValid(); }
 
-  // Selected font, colours and background mode for the text drawn here.
+  // Selected font, colours and background mode for the text drawn here;
+  // they stay selected across Destroy and Create. Draws into this bitmap's
+  // pixels while it exists, into nothing otherwise.
   TextDc dc;
 
  private:

@@ -186,7 +186,8 @@ int32_t XBitmap::DrawTextInto(const char* text, const RECT* r, COLORREF colour, 
 }
 
 HRESULT XBitmap::Rotate(double angle) {
-  if (surface_ == nullptr || !surface_->IsValid()) return E_FAIL;
+  // A non-finite angle has no rotation; converting its corners would be undefined.
+  if (surface_ == nullptr || !surface_->IsValid() || !std::isfinite(angle)) return E_FAIL;
   const float c = float(std::cos(angle));
   const float s = float(std::sin(angle));
   const int W = surface_->GetWidth();

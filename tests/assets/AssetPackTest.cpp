@@ -169,8 +169,10 @@ TEST(AssetPackTest, SoundFilesArePresentWhenTheSoundPackIsBuilt) {
   GTEST_SKIP() << "the sound pack is not part of this build";
 #else
   const fs::path dir = BinDir();
-  for (const AssetFile& f : ExpandAssetManifest())
-    if (!IsPictureKind(f.kind)) EXPECT_TRUE(fs::is_regular_file(Find(dir, f.path))) << f.path;
+  for (const AssetFile& f : ExpandAssetManifest()) {
+    if (IsPictureKind(f.kind)) continue;
+    EXPECT_TRUE(fs::is_regular_file(Find(dir, f.path))) << f.path;
+  }
   for (const AssetRecord& folder : AssetFolders()) {
     std::string path = folder.path;
     path.resize(path.size() - 4);  // the "\*.*" of the listing
@@ -284,6 +286,41 @@ TEST(AssetPackDeterminismTest, TwoRunsWriteTheSameBytes) {
   }
   EXPECT_GE(files, 14);
   fs::remove_all(base);
+}
+
+}  // namespace
+
+namespace {
+
+// Places the client draws over a picture must stay clear of its own ink.
+TEST(AssetLayoutTest, OverlaidAreasStayClear) {
+  const fs::path dir = BinDir();
+  // Referee pictures: the client draws a 30-px digit at a fixed x.
+  const struct {
+    int picture, digitX;
+  } digits[] = {{0, 166}, {3, 166}, {6, 166}, {7, 306}, {8, 234}, {10, 298}, {12, 268}, {13, 164}};
+  for (const auto& d : digits) {
+    DecodedImage image;
+    ASSERT_TRUE(ReadImageFile(GbkPath(dir, FormatAssetPath(asset::kRefereePattern, d.picture)), ImageFileFormat::Png,
+                              &image));
+    int bright = 0;
+    for (int y = 12; y < image.height - 12; ++y)
+      for (int x = d.digitX; x < d.digitX + 30; ++x) {
+        const uint32_t c = image.ColourAt(x, y);
+        if (image.AlphaAt(x, y) > 0 && ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) > 240) ++bright;
+      }
+    EXPECT_EQ(bright, 0) << "text in the digit cell of referee picture " << d.picture;
+  }
+  // Combo banners: the units digit goes at x 0-27, y 30-66.
+  for (int style = 1; style <= 4; ++style) {
+    DecodedImage image;
+    ASSERT_TRUE(
+        ReadImageFile(GbkPath(dir, FormatAssetPath(asset::kComboBannerPattern, style)), ImageFileFormat::Png, &image));
+    int inked = 0;
+    for (int y = 30; y < image.height; ++y)
+      for (int x = 0; x < 27; ++x) inked += image.AlphaAt(x, y) != 0;
+    EXPECT_EQ(inked, 0) << "combo banner " << style;
+  }
 }
 
 }  // namespace

@@ -155,3 +155,32 @@ TEST_F(PlayScreen, BreakOffInMotionAndPotBurst) {
   ExpectScreen("pot_burst");
   Scene().View().StopSimulation();
 }
+
+TEST(ProgramOptions, DoubleDashOptionsLeaveTheLobbyTokens) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    int scale;
+    std::vector<std::string> rest;
+  } cases[] = {
+      {{"--scale", "2", "a", "b"}, true, 2, {"a", "b"}},
+      {{"a", "--scale", "1"}, true, 1, {"a"}},
+      {{"FFFFF"}, true, 0, {"FFFFF"}},
+      {{"--scale", "0"}, false, 0, {}},
+      {{"--scale", "22"}, false, 0, {}},
+      {{"--scale"}, false, 0, {}},
+      {{"--other"}, false, 0, {}},
+  };
+  for (Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    int scale = 0;
+    std::string error;
+    EXPECT_EQ(CuevoraApp::TakeOptions(args, scale, error), c.ok) << c.args.size();
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(scale, c.scale);
+    EXPECT_EQ(args, c.rest);
+  }
+}

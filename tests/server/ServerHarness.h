@@ -43,13 +43,15 @@ struct Received {
 
 class TestServer {
  public:
-  explicit TestServer(ServerConfig config = {}) : log_([this](const std::string& line) {
+  // realTime: the server runs on the system clock (for programs that pace
+  // themselves in real time); otherwise on the manual clock.
+  explicit TestServer(ServerConfig config = {}, bool realTime = false) : log_([this](const std::string& line) {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.push_back(line);
   }) {
     config.bindAddress = "127.0.0.1";
     config.port = 0;
-    server_ = std::make_unique<GameServer>(io_, config, clock_, log_);
+    server_ = std::make_unique<GameServer>(io_, config, realTime ? static_cast<::Clock&>(system_) : clock_, log_);
     std::string error;
     started_ = server_->Start(error);
     thread_ = std::thread([this] { io_.run(); });
@@ -86,6 +88,12 @@ class TestServer {
   uint8_t Phase(int table = 0) {
     return OnServer([this, table] { return server_->TableAt(table).Phase(); });
   }
+  size_t Connections(int table = 0) {
+    return OnServer([this, table] { return server_->TableAt(table).ConnectionCount(); });
+  }
+  bool SeatTaken(int seat, int table = 0) {
+    return OnServer([this, table, seat] { return server_->TableAt(table).SeatTaken(seat); });
+  }
   // Moves time and waits until the server has polled its tables.
   void Advance(uint32_t ms) {
     clock_.Advance(ms);
@@ -108,6 +116,7 @@ class TestServer {
   std::mutex mutex_;
   std::vector<std::string> lines_;
   ManualClock clock_;
+  SystemClock system_;
   ServerLog log_;
   asio::io_context io_;
   std::unique_ptr<GameServer> server_;

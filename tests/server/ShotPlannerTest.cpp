@@ -56,6 +56,17 @@ TEST(ShotPlanner, PotsAPlainRedAndTheShotReallyPots) {
   EXPECT_EQ(r.points, 1);
 }
 
+TEST(ShotPlanner, EscapesASnookerOffACushion) {
+  // The only red straight behind the blue: no direct path is legal.
+  const TableLayout layout = LayoutOf({{kCueBall, {100, 100}}, {kBlue, {250, 100}}, {7, {400, 100}}});
+  ShotPlanner planner(10, 3);
+  const PlannedShot plan = planner.Plan(RedOn(), layout, false);
+  const SimulatedShot played = SimulateShot(layout, plan.shot);
+  ASSERT_TRUE(played.cameToRest);
+  EXPECT_EQ(played.outcome.firstHit, 7);
+  EXPECT_EQ(played.outcome.cushionTouched, 1);
+}
+
 TEST(ShotPlanner, BallInHandGoesOnAFreePointOfTheD) {
   TableLayout layout = RackedLayout();
   layout[kCueBall] = BallPlacement{};

@@ -12,8 +12,8 @@
 
 namespace {
 // A 32 x 32 32-bit cursor: a filled circle of diameter 20 around (16, 16).
-CurSpec AimCursor() {
-  CurSpec s;
+CurFixture AimCursor() {
+  CurFixture s;
   s.hotX = 16;
   s.hotY = 16;
   s.rgba.resize(32 * 32 * 4);
@@ -33,27 +33,27 @@ CurSpec AimCursor() {
 }  // namespace
 
 TEST(CursorFile, ThirtyTwoBitPixelsAndHotSpot) {
-  const CurSpec spec = AimCursor();
-  const Bytes file = EncodeCur(spec);
+  const CurFixture fixture = AimCursor();
+  const Bytes file = EncodeCur(fixture);
   CursorFile cursor;
   ASSERT_TRUE(DecodeCursorFile(file.data(), file.size(), &cursor));
   EXPECT_EQ(cursor.width, 32);
   EXPECT_EQ(cursor.height, 32);
   EXPECT_EQ(cursor.hotX, 16);
   EXPECT_EQ(cursor.hotY, 16);
-  EXPECT_EQ(cursor.rgba, spec.rgba);
+  EXPECT_EQ(cursor.rgba, fixture.rgba);
 
   // Without alpha in the pixels (an old-style cursor) the AND mask decides;
   // masked pixels are black there, as such cursors store them.
-  CurSpec noAlpha = spec;
-  for (size_t i = 0; i < spec.mask.size(); ++i) {
+  CurFixture noAlpha = fixture;
+  for (size_t i = 0; i < fixture.mask.size(); ++i) {
     noAlpha.rgba[i * 4 + 3] = 0;
-    if (spec.mask[i]) noAlpha.rgba[i * 4] = noAlpha.rgba[i * 4 + 1] = noAlpha.rgba[i * 4 + 2] = 0;
+    if (fixture.mask[i]) noAlpha.rgba[i * 4] = noAlpha.rgba[i * 4 + 1] = noAlpha.rgba[i * 4 + 2] = 0;
   }
   const Bytes old = EncodeCur(noAlpha);
   ASSERT_TRUE(DecodeCursorFile(old.data(), old.size(), &cursor));
-  for (size_t i = 0; i < spec.mask.size(); ++i) {
-    const uint8_t expected = spec.mask[i] ? 0 : 255;
+  for (size_t i = 0; i < fixture.mask.size(); ++i) {
+    const uint8_t expected = fixture.mask[i] ? 0 : 255;
     ASSERT_EQ(cursor.rgba[i * 4 + 3], expected) << i;
   }
 }
@@ -64,7 +64,7 @@ TEST(CursorFile, PalettePicturesWithMask) {
   const std::vector<uint8_t> palette = {0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 0};
   for (int bits : {1, 4, 8}) {
     SCOPED_TRACE(bits);
-    CurSpec s;
+    CurFixture s;
     s.width = 13;  // rows not a multiple of 32 bits
     s.height = 5;
     s.bits = bits;
@@ -147,7 +147,7 @@ TEST(CursorFile, DamagedFilesAreRefused) {
   }
 
   // A palette larger than the depth allows.
-  CurSpec s;
+  CurFixture s;
   s.width = s.height = 8;
   s.bits = 1;
   s.paletteBgr0.assign(4 * 3, 0);

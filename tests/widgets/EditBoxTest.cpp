@@ -253,6 +253,16 @@ TEST_F(EditBoxTest, MouseDragSelectsWholeCharacters) {
   EXPECT_EQ(GetCapture(), nullptr);
   host.Mouse(WM_MOUSEMOVE, x0, 25);
   EXPECT_EQ(GbkToUtf8(edit.Model().SelectedText()), "中文cd");
+
+  // A line wider than the box scrolls so the caret stays in view (the box
+  // is 100 wide: 96 pixels of text).
+  edit.SetText(std::string(40, 'a'));
+  EXPECT_EQ(edit.ScrollX(), 240 - 96);
+  host.Key(VK_HOME);
+  EXPECT_EQ(edit.ScrollX(), 0);
+  host.Key(VK_END);
+  EXPECT_EQ(edit.ScrollX(), 240 - 96);
+  EXPECT_EQ(edit.PositionAt(CMyEdit::kPaddingX), 24u);  // 144 / 6
 }
 
 // Through the OS window: an input method's composition, then the committed

@@ -193,8 +193,8 @@ TEST(JpegDecoder, AbsurdSizesAreRefused) {
 namespace {
 const std::vector<uint8_t> kPalette = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 250, 250, 250};
 
-GifFrameSpec Frame(int left, int top, int w, int h, uint32_t seed) {
-  GifFrameSpec f;
+GifFrameFixture Frame(int left, int top, int w, int h, uint32_t seed) {
+  GifFrameFixture f;
   f.left = left;
   f.top = top;
   f.width = w;
@@ -213,7 +213,7 @@ uint32_t PaletteRgb(int i) {
 TEST(GifDecoder, FirstFrameOnTheBackground) {
   for (bool interlaced : {false, true}) {
     SCOPED_TRACE(interlaced ? "interlaced" : "plain");
-    GifFrameSpec f = Frame(2, 1, 9, 11, 5);
+    GifFrameFixture f = Frame(2, 1, 9, 11, 5);
     f.interlaced = interlaced;
     f.transparent = 4;
     const Bytes file = EncodeGif(12, 14, kPalette, 2, {f});
@@ -232,13 +232,13 @@ TEST(GifDecoder, FirstFrameOnTheBackground) {
 }
 
 TEST(GifDecoder, FramesComposeWithTheirDisposal) {
-  GifFrameSpec first = Frame(0, 0, 6, 6, 6);
+  GifFrameFixture first = Frame(0, 0, 6, 6, 6);
   first.delayCs = 7;
   first.disposal = 2;  // back to the background afterwards
-  GifFrameSpec second = Frame(3, 3, 3, 3, 7);
+  GifFrameFixture second = Frame(3, 3, 3, 3, 7);
   second.transparent = 0;
   second.disposal = 3;  // back to what was there before
-  GifFrameSpec third = Frame(0, 0, 2, 2, 8);
+  GifFrameFixture third = Frame(0, 0, 2, 2, 8);
   const Bytes file = EncodeGif(6, 6, kPalette, 1, {first, second, third});
   std::vector<GifFrame> frames;
   ASSERT_TRUE(DecodeGifFrames(file.data(), file.size(), &frames));

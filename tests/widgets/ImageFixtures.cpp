@@ -142,7 +142,7 @@ int AppendGif(GifFileType* gif, const GifByteType* data, int size) {
 }  // namespace
 
 Bytes EncodeGif(int screenW, int screenH, const std::vector<uint8_t>& paletteRgb, int background,
-                const std::vector<GifFrameSpec>& frames) {
+                const std::vector<GifFrameFixture>& frames) {
   Bytes out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, AppendGif, &error);
@@ -155,7 +155,7 @@ Bytes EncodeGif(int screenW, int screenH, const std::vector<uint8_t>& paletteRgb
   ColorMapObject* map = GifMakeMapObject(count, colours.data());
   EGifSetGifVersion(gif, true);
   EGifPutScreenDesc(gif, screenW, screenH, 8, background, map);
-  for (const GifFrameSpec& f : frames) {
+  for (const GifFrameFixture& f : frames) {
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = f.disposal;
     gcb.DelayTime = f.delayCs;
@@ -175,7 +175,7 @@ Bytes EncodeGif(int screenW, int screenH, const std::vector<uint8_t>& paletteRgb
   return out;
 }
 
-Bytes EncodeCur(const CurSpec& s) {
+Bytes EncodeCur(const CurFixture& s) {
   const int w = s.width, h = s.height;
   const size_t colourStride = (size_t(w) * size_t(s.bits) + 31) / 32 * 4;
   const size_t maskStride = (size_t(w) + 31) / 32 * 4;

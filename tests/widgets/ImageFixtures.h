@@ -16,7 +16,7 @@ Bytes EncodePng16(const std::vector<uint8_t>& rgba, int width, int height);
 // rgb: width * height * 3 bytes.
 Bytes EncodeJpeg(const std::vector<uint8_t>& rgb, int width, int height, int quality, bool progressive = false);
 
-struct GifFrameSpec {
+struct GifFrameFixture {
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<uint8_t> indices;  // width * height
   int transparent = -1;
@@ -26,12 +26,12 @@ struct GifFrameSpec {
 };
 // palette: up to 256 RGB triples (padded to a power of two).
 Bytes EncodeGif(int screenW, int screenH, const std::vector<uint8_t>& paletteRgb, int background,
-                const std::vector<GifFrameSpec>& frames);
+                const std::vector<GifFrameFixture>& frames);
 
 // A one-picture .cur file. bits 32: rgba used as BGRA pixels with its alpha;
 // bits 1/4/8: indices into palette (B, G, R, 0 quads); mask: one byte per
 // pixel, nonzero = AND bit set (transparent).
-struct CurSpec {
+struct CurFixture {
   int width = 32, height = 32, bits = 32;
   int hotX = 0, hotY = 0;
   std::vector<uint8_t> rgba;      // for 32 bits: R, G, B, A per pixel
@@ -40,7 +40,7 @@ struct CurSpec {
   std::vector<uint8_t> mask;      // width * height, nonzero = transparent
   bool writeMask = true;
 };
-Bytes EncodeCur(const CurSpec& spec);
+Bytes EncodeCur(const CurFixture& fixture);
 
 // Writes bytes to a file (creating folders); false on failure.
 bool WriteBytes(const std::string& path, const Bytes& bytes);

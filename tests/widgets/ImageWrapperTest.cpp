@@ -155,6 +155,8 @@ TEST(XBitmap, RotateByZeroKeepsThePictureAndClearsBlack) {
 
   XBitmap empty;
   EXPECT_EQ(empty.Rotate(1.0), E_FAIL);
+  EXPECT_EQ(bitmap.Rotate(std::nan("")), E_FAIL);
+  EXPECT_EQ(bitmap.GetWidth(), 9);
 }
 
 TEST(XBitmap, RotateByAQuarterTurn) {
@@ -311,7 +313,7 @@ TEST(UiImage, LoadsEveryFormatByExtensionAndDraws) {
   ASSERT_TRUE(WriteBytes(folder.Native("a.png"), EncodePng(rgba, w, h, PNG_COLOR_TYPE_RGBA)));
   ASSERT_TRUE(WriteBytes(folder.Native("a.jpeg"), EncodeJpeg(rgb, w, h, 90)));
   ASSERT_TRUE(WriteBytes(folder.Native("a.jpg"), EncodeJpeg(rgb, w, h, 90)));
-  GifFrameSpec frame;
+  GifFrameFixture frame;
   frame.width = w;
   frame.height = h;
   frame.indices.assign(size_t(w) * h, 1);

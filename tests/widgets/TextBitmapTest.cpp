@@ -13,6 +13,7 @@
 #include "client/widgets/TextBitmap.h"
 #include "interfaces/CanvasModes.h"
 #include "platform/Gbk.h"
+#include "platform/Files.h"
 #include "platform/PngWriter.h"
 
 namespace {
@@ -184,7 +185,7 @@ TEST(TextBitmap, SampleMatchesTheReferencePicture) {
   b.dc.TextOut(4, 62, opaque, int(std::strlen(opaque)));
 
   const std::filesystem::path ref = std::filesystem::path(CUEVORA_TEST_SOURCE_DIR) / "ref" / "text_sample.png";
-  const std::filesystem::path out = std::filesystem::current_path() / "text_sample.png";
+  const std::filesystem::path out = ProgramDirectory() / "text_sample.png";
   ASSERT_TRUE(WritePngRgb565(out, b.GetSurface()->GetRow(0), b.Width(), b.Height(), b.Pitch()));
   if (const char* update = std::getenv("CUEVORA_UPDATE_REFS"); update && std::string(update) == "1") {
     std::filesystem::create_directories(ref.parent_path());

@@ -308,7 +308,11 @@ Painted PaintEmotion(const AssetFile& f) {
       cairo_arc(pen, name == "cry" ? c - 4 : c + 6.5, c + (name == "cry" ? 3 : -4), 1.8, 0, 2 * M_PI);
       cairo_fill(pen);
     }
-    if (look->symbol != nullptr) DrawSymbol(pen, look->symbol, f.width - 5, 5, 9, look->symbolColour);
+    if (look->symbol != nullptr) {
+      // Two Latin letters need a smaller size to fit the corner.
+      const bool word = std::string_view(look->symbol).size() == 2 && look->symbol[0] < 0x7F;
+      DrawSymbol(pen, look->symbol, f.width - (word ? 6 : 5), 5, word ? 7 : 9, look->symbolColour);
+    }
   } else {
     // Picture glyphs the font lacks become simple drawings.
     if (name == "beer") {

@@ -153,14 +153,14 @@ void DrawBall(cairo_t* cr, double cx, double cy, double r, Colour base) {
   // Specular highlight.
   const double hx = cx - 0.38 * r;
   const double hy = cy - 0.42 * r;
-  cairo_pattern_t* spec = cairo_pattern_create_radial(hx, hy, 0, hx, hy, 0.42 * r);
-  cairo_pattern_add_color_stop_rgba(spec, 0, 1, 1, 1, 0.95);
-  cairo_pattern_add_color_stop_rgba(spec, 0.35, 1, 1, 1, 0.55);
-  cairo_pattern_add_color_stop_rgba(spec, 1, 1, 1, 1, 0);
+  cairo_pattern_t* gloss = cairo_pattern_create_radial(hx, hy, 0, hx, hy, 0.42 * r);
+  cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.95);
+  cairo_pattern_add_color_stop_rgba(gloss, 0.35, 1, 1, 1, 0.55);
+  cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0);
   cairo_arc(cr, hx, hy, 0.42 * r, 0, 2 * M_PI);
-  cairo_set_source(cr, spec);
+  cairo_set_source(cr, gloss);
   cairo_fill(cr);
-  cairo_pattern_destroy(spec);
+  cairo_pattern_destroy(gloss);
   cairo_restore(cr);
 }
 

@@ -422,13 +422,6 @@ Painted CheckBoxes(const AssetFile& f) {
   return {std::move(p)};
 }
 
-Painted PanelBackground(const AssetFile& f) {
-  Picture p(f.width, f.height);
-  Pen pen(p);
-  DrawPanel(pen, 0, 0, f.width, f.height, 8, 0.94);
-  return {std::move(p)};
-}
-
 Painted ResultBackground(const AssetFile& f) {
   Picture p(f.width, f.height);
   Pen pen(p);

@@ -296,8 +296,12 @@ void BotPlayer::TakeTurn(const TableSnapshot& s) {
   state.shotCount = s.shotCount;
   const TableLayout layout = LayoutOf(s);
   const bool inHand = s.phase == PHASE_BALL_IN_HAND;
-  const auto play = [this, state, layout, inHand] {
-    const PlannedShot plan = planner_.Plan(state, layout, inHand);
+  // The same ball-in-hand snapshot again means the server refused the
+  // placement: take the point it offered, so the turn cannot go round forever.
+  const bool refused = inHand && lastInHand_ == layout;
+  lastInHand_ = inHand ? layout : TableLayout{};
+  const auto play = [this, state, layout, inHand, refused] {
+    const PlannedShot plan = planner_.Plan(state, layout, inHand && !refused);
     TableLayout from = layout;
     const uint32_t think = options_.fast ? 0 : kThinkMs;
     if (inHand) {

@@ -118,5 +118,6 @@ class BotPlayer final : public Window, public INetSink, public IGameModule {
   int shotsPlayed_ = 0;
   std::string error_;
   TableSnapshot current_;
+  TableLayout lastInHand_{};  // the last ball-in-hand layout this bot played from
   TableSnapshot final_;
 };

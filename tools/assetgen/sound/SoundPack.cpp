@@ -58,9 +58,11 @@ void WriteBackgroundMusic(const std::filesystem::path& dir) {
                                    std::pair{"sound/bkmusic/ballad.ogg", BalladSong()}}) {
     Signal music = RenderSongLoop(song, soundfont);
     // No fades and no filter start-up: the end runs on into the start when
-    // the track repeats, so only the constant offset is taken out.
+    // the track repeats, so only the constant offset is taken out. The level
+    // matches what the game's synthesiser makes of the MIDI track, so the
+    // random pick does not change the loudness.
     RemoveMean(music, 2);
-    NormalizeLoudness(music, -24.0, -3.0);
+    NormalizeLoudness(music, -27.0, -3.0);
     WriteBytes(dir, name, OggFileBytes(music, 2, kSampleRate, 0.3f));
   }
 }

@@ -1,0 +1,109 @@
+#include "client/shell/InputScript.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "client/net/IHostWindow.h"
+#include "client/shell/PlayWindow.h"
+#include "platform/Clock.h"
+#include "platform/MessageQueue.h"
+#include "platform/WindowMessages.h"
+
+namespace {
+constexpr uintptr_t kStepTimer = 1;
+
+bool WritePlacements(const std::string& path, const BallPlacement* p, size_t n) {
+  std::ofstream out(path);
+  for (size_t i = 0; i < n; ++i) out << p[i].x << ' ' << p[i].y << ' ' << p[i].onTable << '\n';
+  return bool(out);
+}
+}  // namespace
+
+InputScript::InputScript(MessageQueue& queue, PlayWindow& target, std::vector<std::string> lines)
+    : Window(queue), target_(target), lines_(std::move(lines)) {}
+
+bool InputScript::ReadFromEnvironment(std::vector<std::string>& lines) {
+  const char* path = std::getenv(kEnvironmentName);
+  if (!path || !*path) return false;
+  std::ifstream in(path);
+  if (!in) return false;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return true;
+}
+
+bool InputScript::Start() { return Create() && SetTimer(kStepTimer, 10); }
+
+void InputScript::Fail(const std::string& why) {
+  std::fprintf(stderr, "input script, line %zu: %s\n", next_, why.c_str());
+  KillTimer(kStepTimer);
+  Queue().PostQuit(3);
+}
+
+intptr_t InputScript::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message == WM_TIMER && wParam == kStepTimer) {
+    Step();
+    return 0;
+  }
+  return Window::WindowProc(message, wParam, lParam);
+}
+
+void InputScript::Step() {
+  SnookerScene& scene = target_.Game().Scene();
+  const uint32_t now = DefaultClock().TickCount();
+  if (waiting_ && !TickReached(now, waitUntil_)) return;
+  waiting_ = false;
+  if (waitStopped_) {
+    if (scene.Phase() == 5 || scene.View().Simulation().IsRunning()) return;
+    waitStopped_ = false;
+  }
+  while (next_ < lines_.size()) {
+    std::istringstream line(lines_[next_++]);
+    std::string command;
+    if (!(line >> command) || command[0] == '#') continue;
+    if (command == "move" || command == "down" || command == "up") {
+      int x = 0, y = 0;
+      if (!(line >> x >> y) || x < -2000 || x > 2000 || y < -2000 || y > 2000) return Fail("bad point");
+      const uint32_t msg = command == "move" ? WM_MOUSEMOVE : command == "down" ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+      target_.PostMessage(msg, command == "down" ? MK_LBUTTON : 0, MakePointParam(x, y));
+    } else if (command == "wait") {
+      long ms = 0;
+      if (!(line >> ms) || ms < 0 || ms > 600000) return Fail("bad wait");
+      waitUntil_ = now + uint32_t(ms);
+      waiting_ = true;
+      return;
+    } else if (command == "until-stopped") {
+      waitStopped_ = true;
+      return;
+    } else if (command == "shot" || command == "layout" || command == "stopped") {
+      std::string path;
+      if (!(line >> path)) return Fail("missing file name");
+      bool ok = false;
+      if (command == "shot") {
+        const ShotParams& s = scene.LastShot();
+        std::ofstream out(path);
+        out << s.aimX << ' ' << s.aimY << ' ' << s.sideOffset << ' ' << s.heightOffset << ' ' << s.power << ' '
+            << s.elevation << '\n';
+        ok = bool(out);
+      } else if (command == "layout") {
+        BallPlacement p[table::kBallCount];
+        {
+          std::lock_guard lock(scene.View().Mutex());
+          scene.View().Table().GetPlacements(p, table::kBallCount);
+        }
+        ok = WritePlacements(path, p, table::kBallCount);
+      } else {
+        ok = WritePlacements(path, scene.StoppedLayout().data(), scene.StoppedLayout().size());
+      }
+      if (!ok) return Fail("cannot write " + path);
+    } else if (command == "quit") {
+      KillTimer(kStepTimer);
+      if (IHostWindow* host = HostWindow()) host->RequestExit();
+      return;
+    } else {
+      return Fail("unknown command " + command);
+    }
+  }
+}
