@@ -68,24 +68,27 @@ Size ReadTgaSize(const std::vector<uint8_t>& bytes) {
   return {tga.width, tga.height, ""};
 }
 
+// Only plain values live across libpng's longjmp; the Size is made after it.
 Size ReadPngSize(const fs::path& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return {0, 0, "cannot open"};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  Size s;
+  volatile int width = 0, height = 0;
+  const char* volatile error = "";
   if (setjmp(png_jmpbuf(png))) {
-    s = {0, 0, "libpng refused it"};
+    error = "libpng refused it";
   } else {
     png_init_io(png, f);
     png_read_info(png, info);
-    s = {int(png_get_image_width(png, info)), int(png_get_image_height(png, info)), ""};
+    width = int(png_get_image_width(png, info));
+    height = int(png_get_image_height(png, info));
     if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGBA || png_get_bit_depth(png, info) != 8)
-      s.error = "PNG without 8-bit RGBA";
+      error = "PNG without 8-bit RGBA";
   }
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);
-  return s;
+  return {width, height, error};
 }
 
 std::string GbkPath(const fs::path& dir, const std::string& manifestPath) {
