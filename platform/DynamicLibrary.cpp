@@ -31,7 +31,11 @@ bool DynamicLibrary::LoadFrom(const std::filesystem::path& directory, std::strin
     return false;
   }
   std::filesystem::path path = directory / file;
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The code stays mapped after Free: the run-time libraries pull in
+  // fontconfig, FreeType and FluidSynth, whose process-wide state is not made
+  // to be unloaded and loaded again, and whose exit-time clean-up must still
+  // find its code. Free still gives up this object's reference.
+  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle_) {
     const char* error = dlerror();
     g_lastError = error ? error : "dlopen failed";
