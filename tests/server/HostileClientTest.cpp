@@ -2,6 +2,9 @@
 // server keeps running, and the players of another table notice nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "client/net/ChatRecord.h"
 #include "tests/server/ServerHarness.h"
 
@@ -100,10 +103,15 @@ TEST_F(HostileTest, OffendersAreClosedAndOtherTablesSeeNothing) {
 }
 
 TEST_F(HostileTest, SilentAndHalfFramesAreClosed) {
+  const size_t before = server->Connections(0);
   Peer silent(server->Port(0));
   Peer half(server->Port(0));
   half.SendRaw({0, 0, 0, 40, MSG_CHAT, 1, 2});  // a frame that never completes
-  server->OnServer([] { return 0; });
+  // The kernel completes a connect before the server has accepted it; the
+  // greeting deadline starts at the accept, so time moves only after both.
+  for (int i = 0; i < 500 && server->Connections(0) < before + 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(server->Connections(0), before + 2);
   // A connection that never greets is closed after the greeting time.
   server->Advance(Table::kGreetingTimeoutMs);
   EXPECT_TRUE(silent.Closed());
