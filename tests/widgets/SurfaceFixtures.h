@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "client/widgets/CanvasLoader.h"
 
 struct SurfaceDeleter {
@@ -34,16 +36,23 @@ inline OwnedSurface MakeSolid(int w, int h, uint16_t colour) { return MakeStrip(
 
 // Small theme pictures written as BMP files into <folder>/image/theme, with
 // the folder as the current directory while this object lives (the client
-// runs in its program directory and names its pictures relative to it).
+// runs in its program directory and names its pictures relative to it). The
+// folder name carries the process id: the test runner starts cases of one
+// suite side by side in the same working directory.
 class ThemeFolder {
  public:
   explicit ThemeFolder(const std::string& name)
-      : dir_(std::filesystem::absolute(name)), previous_(std::filesystem::current_path()) {
+      : dir_(std::filesystem::absolute(name + "." + std::to_string(getpid()))),
+        previous_(std::filesystem::current_path()) {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "image" / "theme");
     std::filesystem::current_path(dir_);
   }
-  ~ThemeFolder() { std::filesystem::current_path(previous_); }
+  ~ThemeFolder() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
   // Saves a picture as image/theme/<file>.
   bool Save(const char* file, ISurface* s) const {
     return s && s->SaveBmp((dir_ / "image" / "theme" / file).c_str());
