@@ -40,6 +40,7 @@ void SnookerGame::Record(std::string call) {
 
 HRESULT SnookerGame::SetSite(IGameSite* site) {
   site_ = site;
+  chat_.SetSite(site);
   Record("SetSite");
   return S_OK;
 }

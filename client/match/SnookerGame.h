@@ -11,9 +11,11 @@
 
 #include "client/match/GameMessageHandler.h"
 #include "client/match/IMatchView.h"
+#include "client/match/MatchChat.h"
 #include "client/match/MatchState.h"
 #include "client/match/SnookerScene.h"
 #include "client/net/IAdminMessages.h"
+#include "client/panels/MatchSounds.h"
 #include "client/net/IGameModule.h"
 #include "client/net/IPlayerFace.h"
 #include "client/net/IRoomEvents.h"
@@ -37,6 +39,9 @@ class SnookerGame final : public IGameModule,
   // The latest things the game messages asked to show, e.g. "SystemMessage(text)" (UTF-8).
   std::vector<std::string> Shown() const { return {shown_.begin(), shown_.end()}; }
   SnookerScene& Scene() { return scene_; }
+  // The lines the game tells the player, and the sounds of its events.
+  MatchChat& Chat() { return chat_; }
+  MatchSounds& Sounds() { return sounds_; }
   const MatchState& Match() const { return match_; }
   // The answer CanExit gives (0 = may leave).
   void SetExitAnswer(int answer) { exitAnswer_ = answer; }
@@ -95,5 +100,7 @@ class SnookerGame final : public IGameModule,
   std::deque<std::string> shown_;
   MatchState match_;
   SnookerScene scene_;
+  MatchChat chat_;
+  MatchSounds sounds_;
   GameMessageHandler messages_{match_, *this};
 };

@@ -74,6 +74,7 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
     canvas_ = nullptr;
     screen_ = nullptr;
   }
+  controls_.AttachToCanvas(window, canvas_, RECT{0, 0, w, h});
   LoadOptions(options_);
   view_.cursorObserver = [this](int kind) {
     if (cursorObserver) cursorObserver(kind);
@@ -122,6 +123,7 @@ void SnookerScene::LoadPictures(const std::string& dir) {
 }
 
 void SnookerScene::Destroy() {
+  controls_.Reset();
   view_.Destroy();
   if (window_) {
     KillTimer(window_, kChargeDelayTimer);
@@ -182,6 +184,7 @@ void SnookerScene::PaintDirty() {
   PaintButton(practiceButton_);
   PaintButton(resetButton_);
   for (FrameAnimation& b : bursts_) b.Paint(canvas_);
+  controls_.Paint(canvas_);
   if (dc_) canvas_->PresentDirty(dc_, 0, 0, 0, 0, dc_->width, dc_->height);
   canvas_->ClearDirty();
 }
@@ -217,6 +220,8 @@ void SnookerScene::OnFrame() {
 // Messages -------------------------------------------------------------------
 
 bool SnookerScene::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  // The controls come first: a panel over the table takes its own clicks.
+  if (controls_.IsRoot() && controls_.HandleMessage(message, wParam, lParam) == S_OK) return true;
   switch (message) {
     case WM_MOUSEMOVE: OnMouseMove(PointParamX(lParam), PointParamY(lParam)); return false;
     case WM_LBUTTONDOWN: OnButtonDown(PointParamX(lParam), PointParamY(lParam)); return true;

@@ -18,6 +18,7 @@
 #include "client/tableview/NumberLabel.h"
 #include "client/tableview/ShotPanel.h"
 #include "client/tableview/TableView.h"
+#include "client/widgets/Control.h"
 #include "client/widgets/XAlphaBitmap.h"
 #include "client/widgets/XBitmap.h"
 #include "interfaces/DeviceContext.h"
@@ -80,6 +81,10 @@ class SnookerScene {
   // Mouse capture while the shot is charged or a slider dragged.
   std::function<void(bool)> captureMouse;
 
+  // The root of the scene's windowless controls (panels, the chat box,
+  // buttons): they get the window's messages before the table does and are
+  // drawn over everything else.
+  Control& Controls() { return controls_; }
   TableView& View() { return view_; }
   ShotPanel& Panel() { return panel_; }
   SeatBar& Bar() { return seatBar_; }
@@ -134,6 +139,7 @@ class SnookerScene {
   std::shared_ptr<AnimationFrames> burstFrames_;
   std::array<FrameAnimation, 6> bursts_;
   std::function<ISoundPlayer*()> soundProvider_;
+  Control controls_;
   std::string programDir_;
 
   bool practice_ = false;

@@ -40,6 +40,7 @@ HRESULT Control::Paint(ICanvas* canvas) {
     } catch (...) {
     }
     container_.PaintChildren();
+    if (!ownsCanvas_) return S_OK;
     if (HDC dc = GetDC(hwnd_)) canvas_->PresentDirty(dc, 0, 0, 0, 0, canvas_->GetWidth(), canvas_->GetHeight());
     canvas_->ClearDirty();
     return S_OK;
@@ -130,6 +131,16 @@ void Control::CreateInWindow(HWND window, const RECT& rect) {
   OnCreate();
 }
 
+void Control::AttachToCanvas(HWND window, ICanvas* canvas, const RECT& rect) {
+  Reset();
+  canvas_ = canvas;
+  ownsCanvas_ = false;
+  hwnd_ = window;
+  container_.AttachRoot(window, canvas_);
+  SetRect(&rect);
+  OnCreate();
+}
+
 int Control::Create(Control* parent, const RECT& rect) {
   Reset();
   if (!parent) return 0;
@@ -145,11 +156,12 @@ void Control::Reset() {
   if (parent_) parent_->container_.Forget(this);
   parent_ = nullptr;
   site_ = nullptr;
-  if (canvas_) {
+  if (canvas_ && ownsCanvas_) {
     canvas_->SetTarget(nullptr);
     canvas_->Release();
-    canvas_ = nullptr;
   }
+  canvas_ = nullptr;
+  ownsCanvas_ = true;
   if (surface_) {
     surface_->Release();
     surface_ = nullptr;

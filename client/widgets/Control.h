@@ -36,6 +36,10 @@ class Control : public IControl {
   // Makes this control the root of a tree in window, with its own canvas of
   // rect's size (the drawing library is loaded for it).
   void CreateInWindow(HWND window, const RECT& rect);
+  // Makes this control the root of a tree in window that draws onto a canvas
+  // someone else owns and presents (a scene that draws its own layers first
+  // and the controls on top). Painting leaves presenting to the owner.
+  void AttachToCanvas(HWND window, ICanvas* canvas, const RECT& rect);
   // Makes this control the top child of parent; rect in the parent's
   // coordinates. Returns 1.
   int Create(Control* parent, const RECT& rect);
@@ -90,6 +94,7 @@ class Control : public IControl {
   HWND hwnd_ = nullptr;                   // root only
   Control* parent_ = nullptr;             // null for the root
   ICanvas* canvas_ = nullptr;             // root only: the tree's canvas
+  bool ownsCanvas_ = true;                // root only: false when the canvas is borrowed
   IControlSite* site_ = nullptr;          // the parent's container
   ControlContainer container_;            // this control's own children
 };

@@ -1,0 +1,54 @@
+#pragma once
+// Everything the game tells the player in words: chat lines typed and
+// received, system, referee, warning, administrator and tutorial lines and
+// player arrivals and departures. Each becomes a HistoryLine handed to the
+// line sink (the message history panel). Typed chat is rate-limited to one
+// line a second. Window thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "client/net/ChatRecord.h"
+#include "client/panels/HistoryLine.h"
+#include "platform/Clock.h"
+
+struct IGameSite;
+struct IPlayerInfo;
+
+class MatchChat {
+ public:
+  // Text colours of the referee lines.
+  static constexpr uint32_t kRefereeColour = 0x00FFFC;
+  static constexpr uint32_t kGiveUpColour = 0x0000D0;
+
+  explicit MatchChat(Clock& clock = DefaultClock()) : clock_(clock) {}
+
+  // Where lines go, and the site that sends chat and knows the players.
+  std::function<void(const HistoryLine&)> lineSink;
+  void SetSite(IGameSite* site) { site_ = site; }
+  // Referee lines appear only while this says so (the options' switch).
+  std::function<bool()> refereeLinesOn;
+
+  // A typed line (at most 1024 bytes are read): true when sent, so the
+  // caller empties the chat box.
+  bool SendChatLine(const char* text, int length);
+  // A quick phrase or an emotion: sent at once, without the rate limit.
+  bool SendPhrase(const std::string& gbkText);
+  void ShowChat(const ChatRecord& record);
+  void ShowSystem(const std::string& gbkText);
+  void ShowReferee(const std::string& gbkText, uint32_t textColour = kRefereeColour);
+  void ShowWarning(const std::string& gbkText);
+  void ShowAdmin(const std::string& gbkText);
+  void ShowTutorial(int number);
+  // Player events: entered (no text), left, offline, back.
+  enum PlayerEvent { PLAYER_ENTERED, PLAYER_LEFT, PLAYER_OFFLINE, PLAYER_BACK };
+  void ShowPlayerEvent(PlayerEvent event, IPlayerInfo* player);
+
+ private:
+  void Add(HistoryLine line);
+
+  Clock& clock_;
+  IGameSite* site_ = nullptr;
+  uint32_t lastTyped_ = 0;
+  bool typedBefore_ = false;
+};
