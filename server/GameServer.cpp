@@ -154,7 +154,8 @@ void GameServer::Accept(int table) {
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
     connections_[id] = c;
-    if (!tables_[size_t(table)]->OnConnect(id)) {
+    const asio::ip::tcp::endpoint peer = c->socket.remote_endpoint(ignored);
+    if (!tables_[size_t(table)]->OnConnect(id, ignored ? std::string() : peer.address().to_string())) {
       c->attached = false;
       Finish(c, false, nullptr);
     } else {
