@@ -82,6 +82,8 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
   view_.SetSoundSource([this]() -> ISoundPlayer* { return soundProvider_ ? soundProvider_() : nullptr; }, &options_);
   view_.SetTextReference(dc);
   view_.Create(window, canvas_, startFrameTimer);
+  // The top bar and the message bar lie over the view's first and last rows.
+  view_.SetCueClip({kTableArea.left, SeatBar::kRect.bottom, kTableArea.right, kMessageBar.top});
   view_.SetAimFollowsMouse(true);
   {
     std::lock_guard lock(view_.Mutex());
