@@ -145,6 +145,7 @@ void SnookerScene::LoadPictures(const std::string& dir) {
   panel_.Load(dir);
   seatBar_.Load(dir);
   seatBar_.SetCanvas(canvas_);
+  seatBar_.SetTextReference(dc_);
   points_.Load(dir);
   programDir_ = dir;
   SetWallpaper(options_.wallpaper);
