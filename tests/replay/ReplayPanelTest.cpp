@@ -17,6 +17,7 @@
 #include "client/replay/ReplayPanel.h"
 #include "client/replay/ReplayWriter.h"
 #include "platform/FilePath.h"
+#include "platform/Files.h"
 #include "platform/Gbk.h"
 #include "platform/PngWriter.h"
 
@@ -65,7 +66,15 @@ std::vector<ReplayListPanel::Entry> SampleEntries() {
   return e;
 }
 
+// The client resolves its pictures against the program directory, which it
+// makes the current directory at start; the test runs beside the program's
+// pictures and does the same.
+struct InProgramDirectory {
+  InProgramDirectory() { fs::current_path(ProgramDirectory()); }
+};
+
 struct Panels {
+  InProgramDirectory cwd;
   TreeHost host{600, 300};
   ReplayController controller;
   QuietSink sink;
