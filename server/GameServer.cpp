@@ -49,7 +49,7 @@ class GameServer::Sink final : public INetSink {
 GameServer::GameServer(asio::io_context& io, const ServerConfig& config, Clock& clock, ServerLog& log,
                        PhysicsWorker::Simulate simulate)
     : io_(io), config_(config), clock_(clock), log_(log), pollTimer_(io),
-      physics_(config.physicsThreads, std::move(simulate)) {
+      physics_(config.physicsThreads, std::move(simulate), kPhysicsNiceness) {
   for (int i = 0; i < config_.tables; ++i) {
     TableSetup setup;
     setup.index = i;

@@ -341,7 +341,8 @@ void ServerLoad(benchmark::State& state) {
     asio::io_context io(1);
     Totals totals;
     std::vector<std::unique_ptr<LoadTable>> load;
-    // One thread plays the generator's shots. It reports CPU time, not wall
+    // One thread plays the generator's shots, below the network threads in
+    // priority (the reports have seconds to spare). It reports CPU time, not wall
     // time, as the shot's micros: on a busy machine it is descheduled in the
     // middle of a shot, and the server's cost is what is estimated. Declared
     // after the tables, so it stops before they go.
@@ -350,7 +351,7 @@ void ServerLoad(benchmark::State& state) {
       ShotSimulation sim = SimulateShot(job.before, job.shot, kMaxShotSteps, &stop);
       sim.micros = uint64_t((ThreadCpuSeconds() - t0) * 1e6);
       return sim;
-    });
+    }, 10);
     // Wait for the server to listen, then connect every table.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     for (int t = 0; t < tables; ++t) {
