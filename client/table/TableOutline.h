@@ -1,9 +1,10 @@
 #pragma once
 // The outline the cushions give the cloth, in table pixels: the straight
 // stretches of the four cushion noses and the angled jaws that lead into the
-// six pockets, as the bounce code in TableCushions.cpp uses them. Drawings of
-// the table take their lines from here so that a ball turns exactly where a
-// cushion is drawn; a test rolls balls at these lines to keep the two in step.
+// six pockets. The bounce code in TableCushions.cpp reads its jaw lines from
+// here, and drawings of the table take their lines from here, so that a ball
+// turns where a cushion is drawn; a test rolls balls at these lines to keep
+// the two in step.
 #include "client/table/TableGeometry.h"
 
 namespace table {
@@ -41,6 +42,17 @@ constexpr JawLine kJawLines[12] = {
     {3, Nose::Left, -1.5, 358},   {3, Nose::Bottom, -1.0, 406},
     {4, Nose::Bottom, 1.0, 36},   {4, Nose::Bottom, -1.0, 780},
     {5, Nose::Bottom, 1.0, -340}, {5, Nose::Right, 1.5, -760},
+};
+
+// Where each jaw sits in kJawLines: by pocket, and for the middle pockets by
+// the side of the mouth it closes.
+enum JawIndex : int {
+  kJawPocket0Left, kJawPocket0Top,
+  kJawPocket1Left, kJawPocket1Right,
+  kJawPocket2Top, kJawPocket2Right,
+  kJawPocket3Left, kJawPocket3Bottom,
+  kJawPocket4Left, kJawPocket4Right,
+  kJawPocket5Bottom, kJawPocket5Right,
 };
 
 // The point where a jaw leaves its cushion nose.
