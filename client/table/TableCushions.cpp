@@ -98,11 +98,11 @@ void BallTable::Cushions(Ball& b) {
       else if (f.x > 32) TopBounce(b);
     } else if (x < 348) {
       TopBounce(b);
-    } else if (x < 358) {
+    } else if (x < table::kTopMiddleMouthFrom) {
       const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket1Left]);
       if (f.x >= 344 && f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket1Left].slope), kSidePlus);
       else if (f.x <= 340) TopBounce(b);
-    } else if (x <= 385) {
+    } else if (x <= table::kTopMiddleMouthTo) {
       // The mouth of the top middle pocket.
     } else if (x < 400) {
       const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket1Right]);
