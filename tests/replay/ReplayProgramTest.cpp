@@ -176,6 +176,15 @@ TEST_F(ReplayProgram, RecordedPracticePlaysBackToTheSameLayout) {
   EXPECT_EQ(ReadText(shown), live);
 }
 
+TEST_F(ReplayProgram, RecordingThatCatchesNothingLeavesNoFileAtExit) {
+  const fs::path folder = fs::path(ProgramDir()) / "VideoReccord";
+  const std::set<fs::path> before = Recordings(folder);
+  const fs::path script = Script("idle.txt", "wait 200\nmove 635 10\ndown 635 10\nup 635 10\nwait 200\nquit\n");
+  const ProgramRun run = RunProgram({}, script, dir);
+  EXPECT_EQ(run.code, 0) << run.errors;
+  EXPECT_EQ(Recordings(folder), before);
+}
+
 TEST_F(ReplayProgram, OtherCommandLinesAroundReplayFiles) {
   // A replay whose header is complete but which holds no record.
   ASSERT_TRUE(CreateReplayFile(dir / "empty.cvr", ReplayHeader{}));
