@@ -7,6 +7,7 @@
 // which lets the shell be checked end to end.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "client/match/GameMessageHandler.h"
@@ -19,14 +20,19 @@
 #include "client/net/IGameModule.h"
 #include "client/net/IPlayerFace.h"
 #include "client/net/IRoomEvents.h"
+#include "client/replay/IReplaySink.h"
+#include "client/replay/ReplayController.h"
+#include "client/replay/ReplayListPanel.h"
+#include "client/replay/ReplayPanel.h"
 
 class SnookerGame final : public IGameModule,
                           public IRoomEvents,
                           public IAdminMessages,
                           public IPlayerFace,
-                          private IMatchView {
+                          private IMatchView,
+                          private IReplaySink {
  public:
-  SnookerGame() = default;
+  SnookerGame();
   SnookerGame(const SnookerGame&) = delete;
   SnookerGame& operator=(const SnookerGame&) = delete;
 
@@ -45,6 +51,21 @@ class SnookerGame final : public IGameModule,
   const MatchState& Match() const { return match_; }
   // The answer CanExit gives (0 = may leave).
   void SetExitAnswer(int answer) { exitAnswer_ = answer; }
+
+  // Replays: the recorder and player, the top bar's record and play-record
+  // buttons, and a replay file dropped on the window (refused while a match
+  // runs, as is anything but a ".cvr" file).
+  ReplayController& Replay() { return replay_; }
+  void ToggleRecording();
+  void ToggleReplayList();
+  bool PlayDroppedFile(const std::string& pathGbk);
+  // Null until first needed.
+  ReplayPanel* ReplayControls() { return replayPanel_.get(); }
+  // The window closes: a recording ends, and the replay panels leave the
+  // scene's controls before the scene lets go of its canvas, which they
+  // still reach while they live.
+  void DestroyReplayControls();
+  ReplayListPanel* ReplayList() { return replayList_.get(); }
 
   // IGameModule, IRoomEvents, IAdminMessages and IPlayerFace share one
   // QueryInterface and one reference count.
@@ -92,6 +113,23 @@ class SnookerGame final : public IGameModule,
   void RequestExit() override;
   void ResetGameTable() override { ResetTable(); }
   void SetPlacements(const BallPlacement* placements, int count) override;
+  void RecordSnapshot(const uint8_t* body, size_t size, bool shotStart) override;
+
+  // IReplaySink: playback through the same handlers as live play.
+  ReplayAdvance PlaySnapshot(const uint8_t* payload, size_t size) override;
+  bool BeginPlayback() override;
+  void ShowProgress(int index, int count) override;
+  ReplayNames GetNames() override;
+  void SetNames(const std::string& firstGbk, const std::string& secondGbk, int32_t nameOrder) override;
+  void PlayShot(const ShotRecord& shot) override;
+  void EndPlayback() override;
+  void RecordingStarted() override;
+  void RecordingEnded(const std::string& gbkText) override;
+  void ShowRecordedCount(int count) override;
+  void ShowMessage(const std::string& gbkText) override { ShowSystemMessage(gbkText); }
+  void EnsureReplayFolder();
+  void EnsureReplayPanels();
+  void ShowReplayResult();
 
   IGameSite* site_ = nullptr;
   uint32_t refs_ = 0;
@@ -103,4 +141,9 @@ class SnookerGame final : public IGameModule,
   MatchChat chat_;
   MatchSounds sounds_;
   GameMessageHandler messages_{match_, *this};
+  ReplayController replay_;
+  bool replayingSnapshot_ = false;  // a replay's snapshot is being applied
+  // Children of the scene's controls, made on first use.
+  std::unique_ptr<ReplayPanel> replayPanel_;
+  std::unique_ptr<ReplayListPanel> replayList_;
 };
