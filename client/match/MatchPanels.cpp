@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 SettingsValues SettingsOf(const GameOptions& o) {
   SettingsValues v;
@@ -48,6 +49,11 @@ void MatchPanels::Create(Control& root, GameOptions& options, const std::string&
     if (onOptionsChanged) onOptionsChanged();
   };
   settings_.Create(&root, SettingsPanel::kRect);
+}
+
+void MatchPanels::Destroy() {
+  for (Control* panel : std::initializer_list<Control*>{&settings_, &result_, &picker_, &rightCard_, &leftCard_})
+    panel->Reset();
 }
 
 void MatchPanels::ToggleSettings() {

@@ -30,6 +30,10 @@ class MatchPanels {
   void Create(Control& root, GameOptions& options, const std::string& programDirGbk,
               std::string optionsPath = GameOptionsPath());
 
+  // Takes the panels out of the control tree; called before the tree's
+  // canvas goes away (the panels keep no pointer to it afterwards).
+  void Destroy();
+
   // The settings button: shows or hides the settings (hiding the picker).
   void ToggleSettings();
   // The emotion button: shows or hides the picker.
