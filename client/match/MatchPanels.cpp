@@ -32,7 +32,6 @@ void MatchPanels::Create(Control& root, GameOptions& options, const std::string&
   leftCard_.Create(&root, PlayerCard::kLeftRect);
   rightCard_.Create(&root, PlayerCard::kRightRect);
 
-  emotions_.Load(programDirGbk + "\\emotions");
   picker_.SetEmotions(&emotions_);
   picker_.onSend = [this](const std::string& name) {
     if (sendPhrase) sendPhrase(name);

@@ -11,7 +11,7 @@
 #include "client/match/GameOptions.h"
 #include "client/panels/BackgroundMusic.h"
 #include "client/panels/CustomFace.h"
-#include "client/panels/EmotionList.h"
+#include "client/panels/EmotionPictures.h"
 #include "client/panels/EmotionPicker.h"
 #include "client/panels/PlayerCard.h"
 #include "client/panels/SettingsPanel.h"
@@ -52,8 +52,9 @@ class MatchPanels {
   void ShowResult(const ResultBlock& block);
 
   SettingsPanel& Settings() { return settings_; }
-  EmotionPicker& Emotions() { return picker_; }
-  const EmotionList& EmotionPictures() const { return emotions_; }
+  EmotionPicker& Picker() { return picker_; }
+  // The emotion pictures, shared with the message history.
+  EmotionPictures& Emotions() { return emotions_; }
   PlayerCard& Card(bool left) { return left ? leftCard_ : rightCard_; }
   CustomFaces& Faces() { return faces_; }
   ResultPanel& Result() { return result_; }
@@ -64,7 +65,7 @@ class MatchPanels {
   std::string optionsPath_;
   std::string programDir_ = ".";
   BackgroundMusic music_;
-  EmotionList emotions_;
+  EmotionPictures emotions_;  // "emotions" of the program directory (the current one)
   CustomFaces faces_;
   PlayerCard leftCard_, rightCard_;
   EmotionPicker picker_;

@@ -62,6 +62,8 @@ void PlayWindow::OnCreate() {
   MatchPanels& panels = game_.Panels();
   panels.sendPhrase = [this](const std::string& text) { game_.Chat().SendPhrase(text); };
   panels.Create(scene.Controls(), scene.Options(), dir);
+  scene.onSettingsClicked = [this] { game_.Panels().ToggleSettings(); };
+  scene.onEmotionClicked = [this] { game_.Panels().ToggleEmotions(); };
   scene.Paint(nullptr);  // the first frame reaches the screen at once
 }
 
