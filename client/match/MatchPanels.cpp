@@ -70,10 +70,21 @@ bool MatchPanels::SetCustomFace(bool ownSide, const char* fileName) {
     return false;
   }
   const size_t length = strnlen(fileName, kMaxFaceNameBytes + 1);
-  return LoadCustomFace(face, programDir_, std::string_view(fileName, length), kCustomFaceSize);
+  const bool loaded = LoadCustomFace(face, programDir_, std::string_view(fileName, length), kCustomFaceSize);
+  // Laid over the dark blue of the top bar's face frames.
+  MakeFaceThumbnail(face, smallFaces_[ownSide ? 0 : 1], 32, 0x1926);
+  return loaded;
 }
 
-void MatchPanels::ResetCustomFace(bool ownSide) { faces_.ForSide(ownSide).Reset(); }
+void MatchPanels::ResetCustomFace(bool ownSide) {
+  faces_.ForSide(ownSide).Reset();
+  smallFaces_[ownSide ? 0 : 1].Reset();
+}
+
+ISurface* MatchPanels::SmallFace(bool ownSide) {
+  XBitmap& small = smallFaces_[ownSide ? 0 : 1];
+  return faces_.ForSide(ownSide).IsValid() && small.IsValid() ? small.GetSurface() : nullptr;
+}
 
 void MatchPanels::ShowResult(const ResultBlock& block) {
   // Centred in the window above the message bar.

@@ -47,6 +47,9 @@ class MatchPanels {
   // or cannot be read (the built-in face stays). Reset on leaving.
   bool SetCustomFace(bool ownSide, const char* fileName);
   void ResetCustomFace(bool ownSide);
+  // The side's custom face at the built-in faces' 32 x 32 (the top bar), or
+  // null without one.
+  ISurface* SmallFace(bool ownSide);
 
   // Fills the result panel, centred in the window, and fades it in.
   void ShowResult(const ResultBlock& block);
@@ -67,6 +70,7 @@ class MatchPanels {
   BackgroundMusic music_;
   EmotionPictures emotions_;  // "emotions" of the program directory (the current one)
   CustomFaces faces_;
+  XBitmap smallFaces_[2];  // own, other
   PlayerCard leftCard_, rightCard_;
   EmotionPicker picker_;
   ResultPanel result_;

@@ -122,7 +122,10 @@ HRESULT SnookerGame::PlayerEntered(int seat, IPlayerInfo* player) {
 }
 HRESULT SnookerGame::PlayerLeft(int seat, IPlayerInfo* player) {
   Record("PlayerLeft(" + SeatAndName(seat, player) + ")");
-  if ((seat == 0 || seat == 1) && player && player->IsSeated()) panels_.ResetCustomFace(OwnSide(seat));
+  if ((seat == 0 || seat == 1) && player && player->IsSeated()) {
+    panels_.ResetCustomFace(OwnSide(seat));
+    scene_.Bar().SetCustomFace(OwnSide(seat) ? SeatBar::SIDE_OWN : SeatBar::SIDE_OTHER, nullptr);
+  }
   return S_OK;
 }
 HRESULT SnookerGame::PlayerOffline(int seat, IPlayerInfo* player) {
@@ -144,6 +147,7 @@ HRESULT SnookerGame::SetPlayerFace(int seat, IPlayerInfo* player, const char* fi
   // The name comes from outside: a refused one leaves the built-in face.
   if ((seat == 0 || seat == 1) && player && player->IsSeated()) {
     panels_.SetCustomFace(OwnSide(seat), file);
+    scene_.Bar().SetCustomFace(OwnSide(seat) ? SeatBar::SIDE_OWN : SeatBar::SIDE_OTHER, panels_.SmallFace(OwnSide(seat)));
     RenderCard(seat, player);
   }
   return S_OK;

@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "FaceFixture.h"
+#include "client/net/PlayerInfo.h"
 #include "client/shell/CuevoraApp.h"
 #include "client/shell/PlayWindow.h"
 #include "client/shell/ShellDialog.h"
 #include "platform/FilePath.h"
+#include "platform/Gbk.h"
 #include "platform/Files.h"
 #include "platform/ManualClock.h"
 #include "platform/PngWriter.h"
@@ -113,6 +116,49 @@ TEST_F(GamePanels, EmotionButtonOpensThePickerAndSettingsHideIt) {
   Click(278, 565);
   EXPECT_TRUE(panels.Settings().IsVisible());
   EXPECT_FALSE(panels.Picker().IsVisible()) << "the settings take the picker's place";
+}
+
+TEST_F(GamePanels, LobbyCustomFaceShowsOnTheCardAndTheTopBarAndBadNamesAreRefused) {
+  // The lobby's face folder below the program directory, removed afterwards.
+  const fs::path folder = ProgramDirectory() / "customface";
+  struct Remove {
+    fs::path p;
+    ~Remove() { fs::remove_all(p); }
+  } remove{folder};
+  fs::create_directories(folder / "personalface100");
+  ASSERT_TRUE(WriteRoundFace((folder / "personalface100" / "round.png").string()));
+
+  PlayerInfo me, other;
+  GbkCopyCut(me.name, Utf8ToGbk("台球小王子"));
+  me.seat = 0;
+  me.faceId = 12;
+  me.stats.values[STAT_SCORE] = 1286;
+  me.stats.values[STAT_WINS] = 3;
+  me.stats.values[STAT_LOSSES] = 1;
+  GbkCopyCut(other.name, Utf8ToGbk("阿强"));
+  other.seat = 1;
+  other.faceId = 407;
+  Game().PlayerEntered(0, &me);
+  Game().PlayerEntered(1, &other);
+
+  MatchPanels& panels = Game().Panels();
+  Game().SetPlayerFace(0, &me, "round.png");
+  EXPECT_NE(panels.SmallFace(true), nullptr);
+  EXPECT_EQ(panels.Card(true).CustomFace(), &panels.Faces().own);
+  const char* hostile[] = {"../GameOption.op", "..\\image\\theme\\vs.png", "/etc/passwd", "round.png/..", nullptr};
+  for (const char* name : hostile) {
+    Game().SetPlayerFace(1, &other, name);
+    EXPECT_FALSE(panels.Faces().other.IsValid()) << (name ? name : "null");
+    EXPECT_EQ(panels.SmallFace(false), nullptr);
+    EXPECT_EQ(panels.Card(false).CustomFace(), nullptr);
+  }
+  panels.Card(true).SetVisible(1);
+  Frame();
+  ExpectScreen("game_custom_face");
+
+  Game().PlayerLeft(0, &me);
+  EXPECT_FALSE(panels.Faces().own.IsValid());
+  EXPECT_EQ(panels.SmallFace(true), nullptr);
 }
 
 }  // namespace
