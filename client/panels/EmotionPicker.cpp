@@ -1,5 +1,6 @@
 #include "client/panels/EmotionPicker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/widgets/DrawAlphaImage.h"
@@ -29,7 +30,9 @@ int EmotionPicker::OnCreate() {
   BuildBackground(w, h);
   selection_.LoadFile(GbkText("image\\theme\\emotion_sel.bmp"));
   closeStrip_.LoadFile(GbkText("image\\theme\\btn_close.bmp"));
-  close_.Create(this, RECT{156, 2, 156, 2});
+  // At (156, 2) for the usual 7 x 6 grid; kept inside a narrower picker.
+  const int32_t closeX = std::max(0, std::min(156, w - 22));
+  close_.Create(this, RECT{closeX, 2, closeX, 2});
   close_.SetImages(closeStrip_.GetSurface(), 4);
   RenderGrid();
   SetVisible(0);
