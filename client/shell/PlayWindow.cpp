@@ -65,6 +65,11 @@ void PlayWindow::OnCreate() {
     scene.SetSoundPlayer([] { return GetSoundPlayer(); });
   }
   scene.Create(this, os_ ? os_->Dc() : nullptr, dir, !manualFrames_);
+  MatchPanels& panels = game_.Panels();
+  panels.sendPhrase = [this](const std::string& text) { game_.Chat().SendPhrase(text); };
+  panels.Create(scene.Controls(), scene.Options(), dir);
+  scene.onSettingsClicked = [this] { game_.Panels().ToggleSettings(); };
+  scene.onEmotionClicked = [this] { game_.Panels().ToggleEmotions(); };
   scene.Paint(nullptr);  // the first frame reaches the screen at once
 }
 
@@ -123,6 +128,7 @@ intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_DESTROY:
       destroying_ = true;
       game_.DestroyReplayControls();
+      game_.Panels().Destroy();
       scene.Destroy();
       SaveOptions(scene.Options());
       if (os_) CloseSoundPlayer();
