@@ -8,9 +8,6 @@ namespace {
 // Listed names longer than this are no emotion of ours; it also bounds what
 // a line can make us look up.
 constexpr size_t kMaxName = 64;
-// The emotions' key colour RGB(0, 96, 152) and how far a pixel may stray
-// from it and still be background (565 fields: 2 red, 5 green, 2 blue).
-constexpr uint16_t kKey = 0x0313;
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -39,7 +36,9 @@ ISurface* EmotionPictures::FindName(std::string name) {
   auto& slot = loaded_[it->first];
   if (!slot) {
     slot = std::make_unique<XBitmap>();
-    if (slot->LoadFile(folder_ + "\\" + it->second)) slot->ReplaceColourRange(kKey, 20, 20, 20);
+    // Pixels within 2 steps of the key's red and blue and 5 of its green
+    // are background.
+    if (slot->LoadFile(folder_ + "\\" + it->second)) slot->ReplaceColourRange(key_, 20, 20, 20);
   }
   ISurface* s = slot->GetSurface();
   return s && s->IsValid() ? s : nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // The emotion pictures a chat line may name ("\smile.bmp\"): the BMP files of
-// one folder (the program's "emotions"), listed once, each loaded the first
-// time a line shows it and kept for the life of the holder. Their blue-grey
-// key colour is made transparent. A name that is not a listed file finds
+// one folder (the program's "emotions" for the history, "res\gameemotions"
+// for the speech bubbles), listed once, each loaded the first time a line
+// shows it and kept for the life of the holder. Pixels near the folder's key
+// colour become transparent. A name that is not a listed file finds
 // nothing, so a peer cannot reach any other file.
 #include <map>
 #include <memory>
@@ -14,8 +15,13 @@
 
 class EmotionPictures {
  public:
+  // The two folders and their key colours (RGB 565).
+  static constexpr uint16_t kEmotionKey = 0x0313;      // RGB(0, 96, 152)
+  static constexpr uint16_t kGameEmotionKey = 0x619C;  // RGB(96, 48, 224)
+
   // The folder (GBK, relative to the current directory or absolute).
-  explicit EmotionPictures(std::string folderGbk = "emotions") : folder_(std::move(folderGbk)) {}
+  explicit EmotionPictures(std::string folderGbk = "emotions", uint16_t key = kEmotionKey)
+      : folder_(std::move(folderGbk)), key_(key) {}
 
   // The picture for a chat token: the text between its two backslashes,
   // every '*' read as '.', matched case-insensitively against the listing.
@@ -28,6 +34,7 @@ class EmotionPictures {
   void List();
 
   std::string folder_;
+  uint16_t key_;
   bool listed_ = false;
   std::map<std::string, std::string> names_;  // lower-case name -> name as listed
   std::map<std::string, std::unique_ptr<XBitmap>> loaded_;
