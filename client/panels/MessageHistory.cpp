@@ -196,7 +196,13 @@ void MessageHistory::Layout(Entry& e) {
 void MessageHistory::AddLine(const HistoryLine& line) {
   Entry e;
   e.line = line;
-  if (line.isPicture && emotions_) e.picture = emotions_->Find(line.text);
+  if (line.isPicture && findEmotion) {
+    // Names are matched with every '*' read as '.'.
+    std::string token = line.text;
+    std::replace(token.begin(), token.end(), '*', '.');
+    ISurface* picture = findEmotion(token);
+    e.picture = picture && picture->IsValid() ? picture : nullptr;
+  }
   // A picture that is not one of ours is shown as its text.
   e.line.isPicture = e.picture != nullptr;
   Layout(e);

@@ -1,18 +1,15 @@
 #pragma once
 // A speech bubble over a seat: what a seated player just said, in white 9pt
 // text wrapped inside a dialog frame, with game emotion pictures ("\name.bmp\")
-// drawn inline. Shown by Show, it hides itself when its one-shot window timer
-// runs out (4000 ms); a new text restarts the timer. Text that does not fit
-// ends in "...".
+// drawn inline (DrawEmotionText). Shown by Show, it hides itself when its
+// one-shot window timer runs out (4000 ms); a new text restarts the timer.
 //
 // Window thread only.
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "client/panels/EmotionPictures.h"
 #include "client/widgets/Control.h"
-#include "client/widgets/TextBitmap.h"
+#include "client/widgets/XBitmap.h"
 #include "client/widgets/XAlphaBitmap.h"
 
 class SpeechBubble : public Control {
@@ -29,11 +26,11 @@ class SpeechBubble : public Control {
   explicit SpeechBubble(uintptr_t timerId) : timerId_(timerId) {}
   ~SpeechBubble() override;
 
-  // Pictures for the inline emotions ("res\gameemotions" by default).
-  void SetEmotions(EmotionPictures* emotions) { emotions_ = emotions; }
+  // The folder the game emotion pictures are found below ("res\gameemotions"
+  // in it).
+  void SetProgramDir(std::string dirGbk) { programDir_ = std::move(dirGbk); }
   void Show(const std::string& gbkText);
   const std::string& Text() const { return text_; }
-  bool Truncated() const { return truncated_; }
   uintptr_t TimerId() const { return timerId_; }
 
  protected:
@@ -46,12 +43,9 @@ class SpeechBubble : public Control {
   void Render();
 
   uintptr_t timerId_;
-  EmotionPictures ownEmotions_{"res\\gameemotions", EmotionPictures::kGameEmotionKey};
-  EmotionPictures* emotions_ = &ownEmotions_;
+  std::string programDir_ = ".";
   XAlphaBitmap frame_;
-  TextBitmap surface_;
-  std::shared_ptr<TextFont> font_;
+  XBitmap surface_;
   std::string text_;
-  bool truncated_ = false;
   bool timerRunning_ = false;
 };

@@ -31,7 +31,6 @@ TEST_F(BubbleTest, BothBubblesDrawn) {
   left.Show(GbkText("好球！这一杆打得真漂亮\\smile.bmp\\"));
   right.Show(Utf8ToGbk("用不用再来一盘？输了要给台费哦！I will clear the table \\cool.bmp\\ 看我一杆清台！"));
   EXPECT_TRUE(left.IsVisible());
-  EXPECT_FALSE(left.Truncated());
   PaintAll();
   ExpectScreen(host.root.GetCanvas(), RECT{0, 56, 800, 190}, "bubbles");
 }
@@ -52,15 +51,6 @@ TEST_F(BubbleTest, HidesAfterFourSecondsAndNewTextRestartsTheTimer) {
   host.clock.Advance(4000);
   host.Pump();
   EXPECT_FALSE(right.IsVisible());
-}
-
-TEST_F(BubbleTest, TooMuchTextEndsInDots) {
-  std::string many;
-  for (int i = 0; i < 150; ++i) many += GbkText("球");
-  left.Show(many);
-  EXPECT_TRUE(left.Truncated());
-  left.Show(GbkText("\\nosuch.bmp\\\\..\\x\\"));  // tokens that name no picture draw nothing
-  EXPECT_FALSE(left.Truncated());
 }
 
 class QuickChatTest : public ChatFixture {

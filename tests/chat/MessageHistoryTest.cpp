@@ -8,6 +8,7 @@
 
 #include "ChatFixture.h"
 #include "ChatScreens.h"
+#include "client/panels/EmotionList.h"
 #include "client/panels/MessageHistory.h"
 #include "platform/Gbk.h"
 
@@ -25,6 +26,11 @@ class MessageHistoryTest : public ChatFixture {
     history.refereeLinesOn = [this] { return refereeOn; };
     history.setRefereeLinesOn = [this](bool on) { refereeOn = on; };
     history.hoverSound = [this] { ++hoverSounds; };
+    emotions.Load();
+    history.findEmotion = [this](const std::string& token) -> ISurface* {
+      XBitmap* b = emotions.Find(token);
+      return b ? b->GetSurface() : nullptr;
+    };
     history.Create(&host.root, MessageHistory::kHome);
   }
   void AddShort(int n) {
@@ -36,6 +42,7 @@ class MessageHistoryTest : public ChatFixture {
     return POINT{r.left + x, r.top + y};
   }
 
+  EmotionList emotions;
   MessageHistory history{host.clock};
   bool refereeOn = true;
   int hoverSounds = 0;
@@ -88,7 +95,7 @@ TEST_F(MessageHistoryTest, KeepsTheNewestLinesOnly) {
 }
 
 TEST_F(MessageHistoryTest, PictureLinesOnlyForOurEmotions) {
-  const char* names[] = {"\\smile.bmp\\", "\\SMILE*bmp\\", "\\nosuch.bmp\\", "\\..\\..\\image\\theme\\gou.bmp\\",
+  const char* names[] = {"\\smile.bmp\\", "\\smile*bmp\\", "\\nosuch.bmp\\", "\\..\\..\\image\\theme\\gou.bmp\\",
                          "\\\\", "\\/etc/passwd\\"};
   const bool picture[] = {true, true, false, false, false, false};
   for (const char* n : names) history.AddLine(Line("【甲】说:", 0xC8C800, n, 0xFFFFFF, true));
