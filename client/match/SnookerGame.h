@@ -9,6 +9,7 @@
 #include <deque>
 #include <string>
 
+#include "client/match/ChatPanels.h"
 #include "client/match/GameMessageHandler.h"
 #include "client/match/IMatchView.h"
 #include "client/match/MatchChat.h"
@@ -41,6 +42,8 @@ class SnookerGame final : public IGameModule,
   SnookerScene& Scene() { return scene_; }
   // The lines the game tells the player, and the sounds of its events.
   MatchChat& Chat() { return chat_; }
+  // The history, bubbles, quick chat and help, made once the scene exists.
+  ChatPanels& ChatUi() { return chatUi_; }
   MatchSounds& Sounds() { return sounds_; }
   const MatchState& Match() const { return match_; }
   // The answer CanExit gives (0 = may leave).
@@ -101,6 +104,7 @@ class SnookerGame final : public IGameModule,
   MatchState match_;
   SnookerScene scene_;
   MatchChat chat_;
+  ChatPanels chatUi_;
   MatchSounds sounds_;
   GameMessageHandler messages_{match_, *this};
 };

@@ -49,6 +49,8 @@ void PlayWindow::OnCreate() {
       if (IHostWindow* host = HostWindow()) host->RequestExit();
     } else if (button == SeatBar::BUTTON_MINIMIZE) {
       if (os_) os_->Minimize();
+    } else if (button == SeatBar::BUTTON_HELP) {
+      game_.ChatUi().ToggleHelp();
     }
   };
   scene.onSendClicked = [this] { SendChatLine(); };
@@ -59,6 +61,7 @@ void PlayWindow::OnCreate() {
     scene.SetSoundPlayer([] { return GetSoundPlayer(); });
   }
   scene.Create(this, os_ ? os_->Dc() : nullptr, dir, !manualFrames_);
+  game_.ChatUi().Create(scene, game_.Chat(), game_.Sounds());
   scene.Paint(nullptr);  // the first frame reaches the screen at once
 }
 
