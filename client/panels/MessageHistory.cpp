@@ -13,6 +13,7 @@ uint16_t g_referencePixel = 0;
 const DeviceContext g_reference{&g_referencePixel, 1, 1, 2, nullptr, nullptr};
 
 constexpr uint32_t kHintColour = 0x5D7FC7;
+constexpr uint16_t kBaseColour = 0x10C4;  // RGB(16, 24, 32)
 // Where the start and practice buttons sit, and the table area (the table
 // view's rectangle, 0,75-800,519) shrunk by 10 pixels on each side.
 constexpr POINT kStartButtonSpot{335, 524};
@@ -340,6 +341,10 @@ void MessageHistory::OnHoverLeave(Control*) { hint_.SetText(""); }
 
 int32_t MessageHistory::Draw(ICanvas* canvas) {
   const RECT w = WindowRect();
+  // A dark base under the (translucent) background: the buttons and the
+  // table beneath must not show through the lines.
+  RECT base{w.left + 1, w.top + 1, w.right - 1, w.bottom - 1};
+  canvas->Fill(kBaseColour, &base);
   background_.Draw(canvas, w.left, w.top, 0);
   if (ISurface* s = text_.GetSurface()) canvas->Blit(w.left + kTextLeft, w.top + kTextTop, s, BLIT_KEYED);
   return 0;
