@@ -243,8 +243,17 @@ void MessageHistory::Render() {
   if (!text_.IsValid()) return;
   text_.FillColour(COLOUR_KEY);
   ISurface* target = text_.GetSurface();
+  // The first line that reaches into view, found from the nearer end: the
+  // newest lines are shown most of the time, and the list may be long.
+  size_t first = 0;
   int32_t y = offset_;
-  for (const Entry& e : lines_) {
+  if (-offset_ > total_ / 2) {
+    first = lines_.size();
+    y = offset_ + total_;
+    while (first > 0 && y > 0) y -= lines_[--first].height;
+  }
+  for (size_t i = first; i < lines_.size(); ++i) {
+    const Entry& e = lines_[i];
     if (y >= kVisibleHeight) break;
     if (y + e.height > 0) {
       for (const Piece& p : e.pieces) {
