@@ -53,13 +53,13 @@ int MessageHistory::OnCreate() {
   background_.Load("image\\theme\\HistoryMsgBK.png");
   if (background_.IsValid() && background_.Width() > 20 + 32) areaWidth_ = background_.Width() - 20;
 
-  struct ButtonSpec {
+  struct ButtonPlace {
     SkinButton& button;
     XBitmap& strip;
     const char* file;
     POINT at;
   };
-  const ButtonSpec buttons[] = {
+  const ButtonPlace buttons[] = {
       {close_, closeStrip_, "image\\theme\\btn_close.bmp", {308, 2}},
       {up_, upStrip_, "image\\theme\\btn_historymsg_up.bmp", {308, 16}},
       {down_, downStrip_, "image\\theme\\btn_historymsg_down.bmp", {308, 69}},
@@ -67,7 +67,7 @@ int MessageHistory::OnCreate() {
       {clear_, clearStrip_, "image\\theme\\btn_clearhistorymsg.bmp", {272, 2}},
   };
   refereeOffStrip_.LoadFile("image\\theme\\btn_enableSystemmsg.bmp");
-  for (const ButtonSpec& b : buttons) {
+  for (const ButtonPlace& b : buttons) {
     b.strip.LoadFile(b.file);
     b.button.Create(this, RECT{b.at.x, b.at.y, b.at.x, b.at.y});
     b.button.SetImages(b.strip.GetSurface(), 4);
