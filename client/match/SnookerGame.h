@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "client/match/ChatPanels.h"
 #include "client/match/GameMessageHandler.h"
 #include "client/match/IMatchView.h"
 #include "client/match/MatchChat.h"
@@ -48,6 +49,8 @@ class SnookerGame final : public IGameModule,
   SnookerScene& Scene() { return scene_; }
   // The lines the game tells the player, and the sounds of its events.
   MatchChat& Chat() { return chat_; }
+  // The history, bubbles, quick chat and help, made once the scene exists.
+  ChatPanels& ChatUi() { return chatUi_; }
   MatchSounds& Sounds() { return sounds_; }
   // The settings, emotion, player card and result panels over the table.
   MatchPanels& Panels() { return panels_; }
@@ -148,6 +151,7 @@ class SnookerGame final : public IGameModule,
   SnookerScene scene_;
   MatchPanels panels_;  // after the scene: its panels are children of the scene's controls
   MatchChat chat_;
+  ChatPanels chatUi_;
   MatchSounds sounds_;
   GameMessageHandler messages_{match_, *this};
   ReplayController replay_;

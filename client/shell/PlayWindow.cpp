@@ -55,6 +55,8 @@ void PlayWindow::OnCreate() {
       game_.ToggleRecording();
     } else if (button == SeatBar::BUTTON_PLAY_RECORD) {
       game_.ToggleReplayList();
+    } else if (button == SeatBar::BUTTON_HELP) {
+      game_.ChatUi().ToggleHelp();
     }
   };
   scene.onSendClicked = [this] { SendChatLine(); };
@@ -70,6 +72,7 @@ void PlayWindow::OnCreate() {
   panels.Create(scene.Controls(), scene.Options(), dir);
   scene.onSettingsClicked = [this] { game_.Panels().ToggleSettings(); };
   scene.onEmotionClicked = [this] { game_.Panels().ToggleEmotions(); };
+  game_.ChatUi().Create(scene, game_.Chat(), game_.Sounds());
   scene.Paint(nullptr);  // the first frame reaches the screen at once
 }
 
