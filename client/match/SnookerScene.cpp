@@ -282,6 +282,27 @@ void SnookerScene::OnFrame() {
   for (ResultFigure& f : figures_) f.Tick(now);
   for (ScorePopup& p : popups_) p.Tick(now);
   PaintDirty();
+  // With nothing moving the tick stops until the next change (OnIdle), so an
+  // idle table costs no frames.
+  if (!panel_.changed && !Animating()) view_.PauseFrames();
+}
+
+bool SnookerScene::Animating() {
+  if (charging_ || comboBurst_.Running() || comboBanner_.Running()) return true;
+  for (const FrameAnimation& b : bursts_)
+    if (b.Running()) return true;
+  for (const ResultFigure& f : figures_)
+    if (f.Running()) return true;
+  for (const ScorePopup& p : popups_)
+    if (p.Running()) return true;
+  return view_.NeedsFrames();
+}
+
+void SnookerScene::OnIdle() {
+  if (!canvas_ || view_.FramesRunning()) return;
+  const DirtyRectList* list = canvas_->GetDirtyList();
+  const bool dirty = list && (list->count > 0 || list->allDirty);
+  if (dirty || panel_.changed || Animating()) view_.ResumeFrames();
 }
 
 void SnookerScene::ShowStreak(int count) {

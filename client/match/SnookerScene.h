@@ -72,6 +72,11 @@ class SnookerScene {
   // The frame tick: advance the animations, then draw what became dirty.
   void OnFrame();
   void PaintDirty();
+  // True while anything on the screen changes by itself from frame to frame.
+  bool Animating();
+  // The message loop has nothing left to do: the frame tick, paused while
+  // nothing changed, starts again when something did.
+  void OnIdle();
 
   // The animations the match starts. A pot streak: the burst over the table
   // and the banner with count. A floating score on a side (0 own, left; 1

@@ -59,6 +59,7 @@ void PlayWindow::OnCreate() {
     scene.SetSoundPlayer([] { return GetSoundPlayer(); });
   }
   scene.Create(this, os_ ? os_->Dc() : nullptr, dir, !manualFrames_);
+  if (!manualFrames_) Queue().SetIdleHandler([this] { game_.Scene().OnIdle(); });
   scene.Paint(nullptr);  // the first frame reaches the screen at once
 }
 
@@ -109,6 +110,7 @@ intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_CREATE: OnCreate(); return 0;
     case WM_DESTROY:
       destroying_ = true;
+      Queue().SetIdleHandler(nullptr);
       scene.Destroy();
       SaveOptions(scene.Options());
       if (os_) CloseSoundPlayer();

@@ -280,6 +280,30 @@ TEST_F(PlayScreen, ResultFiguresLoopUntilHidden) {
   ExpectScreen("start");
 }
 
+// The frame tick stops once a frame has nothing left to move and starts again
+// at the message loop's next idle moment after a change.
+TEST_F(PlayScreen, TheFrameTickPausesWhileNothingMoves) {
+  TableView& view = Scene().View();
+  Frame();
+  EXPECT_FALSE(view.FramesRunning());
+  Scene().OnIdle();
+  EXPECT_FALSE(view.FramesRunning());  // nothing changed
+  Send(WM_MOUSEMOVE, 460, 530);        // onto the practice button: it lights up
+  Scene().OnIdle();
+  EXPECT_TRUE(view.FramesRunning());
+  Frame();
+  EXPECT_FALSE(view.FramesRunning());
+
+  StartPracticeInHand();  // ball in hand: nothing moves by itself
+  EXPECT_FALSE(view.FramesRunning());
+  Click(28 + 130, 105 + 225);  // aiming: the aim line runs
+  Scene().OnIdle();
+  Frame();
+  EXPECT_TRUE(view.FramesRunning());
+  Scene().ShowScorePopup(0, 1);
+  EXPECT_TRUE(Scene().Animating());
+}
+
 TEST(SeatBarNames, LongNamesAreCutAtAWholeCharacter) {
   SeatBar bar;
   const std::string thirtyOne(31, 'a');
