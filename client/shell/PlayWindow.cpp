@@ -73,6 +73,7 @@ void PlayWindow::OnCreate() {
   scene.onSettingsClicked = [this] { game_.Panels().ToggleSettings(); };
   scene.onEmotionClicked = [this] { game_.Panels().ToggleEmotions(); };
   game_.ChatUi().Create(scene, game_.Chat(), game_.Sounds());
+  if (!manualFrames_) Queue().SetIdleHandler([this] { game_.Scene().OnIdle(); });
   scene.Paint(nullptr);  // the first frame reaches the screen at once
 }
 
@@ -132,6 +133,7 @@ intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
       destroying_ = true;
       game_.DestroyReplayControls();
       game_.Panels().Destroy();
+      Queue().SetIdleHandler(nullptr);
       scene.Destroy();
       SaveOptions(scene.Options());
       if (os_) CloseSoundPlayer();
