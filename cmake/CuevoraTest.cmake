@@ -1,11 +1,13 @@
-# cuevora_add_test(NAME LABELS label... SOURCES file... LIBS lib...)
+# cuevora_add_test(NAME LABELS label... SOURCES file... LIBS lib... [LOCK name])
+# LOCK: cases of tests holding the same lock never run side by side (they
+# share a folder of the program directory).
 # One GoogleTest executable registered with CTest; test binaries live apart from
 # the program directory so that it holds only what a player's install holds.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(cuevora_add_test name)
-  cmake_parse_arguments(T "" "" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LOCK" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -16,9 +18,13 @@ function(cuevora_add_test name)
   # ENVIRONMENT property loses all but its first entry in test discovery.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;CUEVORA_BIN_DIR=${CUEVORA_BIN_DIR}")
+  set(lock)
+  if(T_LOCK)
+    set(lock RESOURCE_LOCK ${T_LOCK})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS "${T_LABELS}"
+    PROPERTIES LABELS "${T_LABELS}" ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
