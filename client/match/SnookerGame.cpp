@@ -107,6 +107,7 @@ HRESULT SnookerGame::ShowServerError(const char* text) {
 }
 HRESULT SnookerGame::PlayerStateChanged(int seat, int state, IPlayerInfo* player) {
   Record("PlayerStateChanged(" + std::to_string(seat) + "," + std::to_string(state) + "," + Name(player) + ")");
+  RenderCard(seat, player);  // the statistics may have changed
   return S_OK;
 }
 HRESULT SnookerGame::OnGameMessage(int id, const uint8_t* body, uint16_t length) {
@@ -142,10 +143,15 @@ HRESULT SnookerGame::SetMatchSession(int flag) {
 
 HRESULT SnookerGame::PlayerEntered(int seat, IPlayerInfo* player) {
   Record("PlayerEntered(" + SeatAndName(seat, player) + ")");
+  RenderCard(seat, player);
   return S_OK;
 }
 HRESULT SnookerGame::PlayerLeft(int seat, IPlayerInfo* player) {
   Record("PlayerLeft(" + SeatAndName(seat, player) + ")");
+  if ((seat == 0 || seat == 1) && player && player->IsSeated()) {
+    panels_.ResetCustomFace(OwnSide(seat));
+    scene_.Bar().SetCustomFace(OwnSide(seat) ? SeatBar::SIDE_OWN : SeatBar::SIDE_OTHER, nullptr);
+  }
   return S_OK;
 }
 HRESULT SnookerGame::PlayerOffline(int seat, IPlayerInfo* player) {
@@ -165,7 +171,20 @@ int SnookerGame::Notify(int kind, int, const char* text) {
 
 HRESULT SnookerGame::SetPlayerFace(int seat, IPlayerInfo* player, const char* file) {
   Record("SetPlayerFace(" + SeatAndName(seat, player) + "," + (file ? file : "") + ")");
+  // The name comes from outside: a refused one leaves the built-in face.
+  if ((seat == 0 || seat == 1) && player && player->IsSeated()) {
+    panels_.SetCustomFace(OwnSide(seat), file);
+    scene_.Bar().SetCustomFace(OwnSide(seat) ? SeatBar::SIDE_OWN : SeatBar::SIDE_OTHER, panels_.SmallFace(OwnSide(seat)));
+    RenderCard(seat, player);
+  }
   return S_OK;
+}
+
+void SnookerGame::RenderCard(int seat, IPlayerInfo* player) {
+  if (seat != 0 && seat != 1) return;
+  if (!player || !player->IsSeated()) return;
+  const bool own = OwnSide(seat);
+  panels_.Card(own).Render(CardInfoOf(player), &panels_.Faces().ForSide(own));
 }
 
 // IMatchView ------------------------------------------------------------------

@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "client/match/ChatPanels.h"
 #include "client/match/GameMessageHandler.h"
 #include "client/match/IMatchView.h"
 #include "client/match/MatchChat.h"
+#include "client/match/MatchPanels.h"
 #include "client/match/MatchState.h"
 #include "client/match/SnookerScene.h"
 #include "client/net/IAdminMessages.h"
@@ -47,7 +49,11 @@ class SnookerGame final : public IGameModule,
   SnookerScene& Scene() { return scene_; }
   // The lines the game tells the player, and the sounds of its events.
   MatchChat& Chat() { return chat_; }
+  // The history, bubbles, quick chat and help, made once the scene exists.
+  ChatPanels& ChatUi() { return chatUi_; }
   MatchSounds& Sounds() { return sounds_; }
+  // The settings, emotion, player card and result panels over the table.
+  MatchPanels& Panels() { return panels_; }
   const MatchState& Match() const { return match_; }
   // The answer CanExit gives (0 = may leave).
   void SetExitAnswer(int answer) { exitAnswer_ = answer; }
@@ -99,6 +105,11 @@ class SnookerGame final : public IGameModule,
 
  private:
   void Record(std::string call);
+  // Whether a seat's face and card are the left (own) ones: the own seat, or
+  // seat 0 for a watcher.
+  bool OwnSide(int seat) const { return match_.OwnSeated() ? seat == match_.ownSeat : seat == 0; }
+  // Refreshes the player card of a seated player.
+  void RenderCard(int seat, IPlayerInfo* player);
   void Show(std::string what) {
     shown_.push_back(std::move(what));
     if (shown_.size() > kLogLimit) shown_.pop_front();
@@ -139,7 +150,9 @@ class SnookerGame final : public IGameModule,
   std::deque<std::string> shown_;
   MatchState match_;
   SnookerScene scene_;
+  MatchPanels panels_;  // after the scene: its panels are children of the scene's controls
   MatchChat chat_;
+  ChatPanels chatUi_;
   MatchSounds sounds_;
   GameMessageHandler messages_{match_, *this};
   ReplayController replay_;

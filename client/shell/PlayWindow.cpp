@@ -55,6 +55,8 @@ void PlayWindow::OnCreate() {
       game_.ToggleRecording();
     } else if (button == SeatBar::BUTTON_PLAY_RECORD) {
       game_.ToggleReplayList();
+    } else if (button == SeatBar::BUTTON_HELP) {
+      game_.ChatUi().ToggleHelp();
     }
   };
   scene.onSendClicked = [this] { SendChatLine(); };
@@ -65,6 +67,13 @@ void PlayWindow::OnCreate() {
     scene.SetSoundPlayer([] { return GetSoundPlayer(); });
   }
   scene.Create(this, os_ ? os_->Dc() : nullptr, dir, !manualFrames_);
+  MatchPanels& panels = game_.Panels();
+  panels.sendPhrase = [this](const std::string& text) { game_.Chat().SendPhrase(text); };
+  panels.Create(scene.Controls(), scene.Options(), dir);
+  scene.onSettingsClicked = [this] { game_.Panels().ToggleSettings(); };
+  scene.onEmotionClicked = [this] { game_.Panels().ToggleEmotions(); };
+  game_.ChatUi().Create(scene, game_.Chat(), game_.Sounds());
+  if (!manualFrames_) Queue().SetIdleHandler([this] { game_.Scene().OnIdle(); });
   scene.Paint(nullptr);  // the first frame reaches the screen at once
 }
 
@@ -123,6 +132,8 @@ intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_DESTROY:
       destroying_ = true;
       game_.DestroyReplayControls();
+      game_.Panels().Destroy();
+      Queue().SetIdleHandler(nullptr);
       scene.Destroy();
       SaveOptions(scene.Options());
       if (os_) CloseSoundPlayer();
