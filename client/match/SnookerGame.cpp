@@ -267,7 +267,7 @@ void SnookerGame::ToggleRecording() {
   }
   EnsureReplayFolder();
   if (!replay_.StartRecording() && !replay_.Playing())
-    ShowSystemMessage(GbkText("无法创建录像文件，录像没有开始."));
+    ShowMessage(GbkText("无法创建录像文件，录像没有开始."));
 }
 
 void SnookerGame::ToggleReplayList() {
@@ -333,7 +333,8 @@ void SnookerGame::ShowReplayResult() {
     case END_GIVE_UP: std::snprintf(text, sizeof text, GbkText("%s认输"), names[r.other]); break;
     default: return;
   }
-  ShowSystemMessage(text);
+  Show("Referee(" + GbkToUtf8(text) + ")");
+  chat_.ShowReferee(text, r.endKind == END_GIVE_UP ? MatchChat::kGiveUpColour : MatchChat::kRefereeColour);
 }
 
 bool SnookerGame::BeginPlayback() {
@@ -402,7 +403,12 @@ void SnookerGame::RecordingStarted() {
 
 void SnookerGame::RecordingEnded(const std::string& gbkText) {
   if (replayPanel_) replayPanel_->SetVisible(0);
-  ShowSystemMessage(gbkText);
+  ShowMessage(gbkText);
+}
+
+void SnookerGame::ShowMessage(const std::string& gbkText) {
+  Show("SystemMessage(" + GbkToUtf8(gbkText) + ")");
+  chat_.ShowSystem(gbkText);
 }
 
 void SnookerGame::ShowRecordedCount(int count) {

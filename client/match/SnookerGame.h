@@ -137,7 +137,8 @@ class SnookerGame final : public IGameModule,
   void RecordingStarted() override;
   void RecordingEnded(const std::string& gbkText) override;
   void ShowRecordedCount(int count) override;
-  void ShowMessage(const std::string& gbkText) override { ShowSystemMessage(gbkText); }
+  // The player's and the recorder's lines go to the message history.
+  void ShowMessage(const std::string& gbkText) override;
   void EnsureReplayFolder();
   void EnsureReplayPanels();
   void ShowReplayResult();

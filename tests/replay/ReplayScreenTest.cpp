@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <filesystem>
 #include <memory>
 
+#include "client/net/TableSnapshot.h"
+#include "client/replay/ReplayReader.h"
 #include "client/replay/ReplayWriter.h"
 #include "client/replay/ShotRecord.h"
 #include "client/shell/CuevoraApp.h"
@@ -146,6 +150,61 @@ TEST_F(ReplayScreen, ListThenPlayback) {
   ASSERT_EQ(boxes.Entries().size(), 1u);
   EXPECT_EQ(GbkToUtf8(boxes.Entries()[0].textGbk), "无法打开指定的录像文件!");
   EXPECT_TRUE(Game().PlayDroppedFile(NativeToGbk(folder_ / "older.cvr")));
+  Scene().View().StopSimulation();
+}
+
+// A live frame: the snapshots are recorded, the end of the match ends the
+// recording, and its replay plays the same snapshots until a live one comes.
+TEST_F(ReplayScreen, LiveSnapshotsAreRecordedAndEndAReplay) {
+  auto snapshot = [](uint8_t phase, int32_t red7x) {
+    TableSnapshot s;
+    s.phase = phase;
+    s.ballCount = 22;
+    BallTable table;
+    table.Rack();
+    table.GetPlacements(s.placements, 22);
+    s.placements[7].x = red7x;
+    s.target = 7;
+    s.shotInPlay.aimX = 600;
+    s.shotInPlay.aimY = 200;
+    s.shotInPlay.power = 40;
+    std::vector<uint8_t> body = EncodeTableSnapshot(s);
+    const int32_t size = int32_t(body.size());
+    std::memcpy(body.data(), &size, 4);  // the recorder keeps the whole body
+    return body;
+  };
+  Game().ToggleRecording();
+  ASSERT_TRUE(Game().Replay().Recording());
+  ASSERT_TRUE(Game().ReplayControls()->IsVisible());
+  Game().MatchStarted();
+  const auto aim = snapshot(PHASE_AIMING, 500), moving = snapshot(PHASE_BALLS_MOVING, 510);
+  Game().OnTableSnapshot(aim.data(), uint16_t(aim.size()));
+  Game().OnTableSnapshot(moving.data(), uint16_t(moving.size()));
+  Scene().View().StopSimulation();
+  const std::string path = Game().Replay().Recorder().PathGbk();
+  Game().MatchEnded();
+  EXPECT_FALSE(Game().Replay().Recording());
+  EXPECT_FALSE(Game().ReplayControls()->IsVisible());
+  const ReplayFile file = ReadReplayFile(ResolvePath(path));
+  ASSERT_TRUE(file.Ok());
+  ASSERT_EQ(file.records.size(), 2u);
+  EXPECT_EQ(file.records[0].payload, aim);
+  EXPECT_EQ(file.records[1].payload, moving);
+  EXPECT_EQ(file.records[1].shotStart, 1);
+
+  // Played back: aiming goes on at once to the moving snapshot, whose shot runs.
+  ASSERT_TRUE(Game().Replay().Open(path));
+  EXPECT_EQ(Game().Replay().Player().CurrentIndex(), 2);
+  EXPECT_TRUE(Game().Replay().Player().WaitingForBalls());
+  EXPECT_FALSE(Game().Match().tableActive);
+  {
+    std::lock_guard lock(Scene().View().Mutex());
+    EXPECT_EQ(Scene().View().Table().balls[7].x, 510);
+  }
+  // Nothing of a replay is recorded again, and a live snapshot ends it.
+  Game().OnTableSnapshot(aim.data(), uint16_t(aim.size()));
+  EXPECT_FALSE(Game().Replay().Playing());
+  EXPECT_FALSE(Game().ReplayControls()->IsVisible());
   Scene().View().StopSimulation();
 }
 
