@@ -32,7 +32,7 @@ void MatchPanels::Create(Control& root, GameOptions& options, const std::string&
   leftCard_.Create(&root, PlayerCard::kLeftRect);
   rightCard_.Create(&root, PlayerCard::kRightRect);
 
-  picker_.SetEmotions(&emotions_);
+  picker_.SetEmotions(&Emotions());
   picker_.onSend = [this](const std::string& name) {
     if (sendPhrase) sendPhrase(name);
   };

@@ -34,6 +34,10 @@ class MatchPanels {
   // canvas goes away (the panels keep no pointer to it afterwards).
   void Destroy();
 
+  // The emotion pictures to offer, shared with the message history (set
+  // before Create; without it the panels keep their own).
+  void ShareEmotions(EmotionPictures* pictures) { sharedEmotions_ = pictures; }
+
   // The settings button: shows or hides the settings (hiding the picker).
   void ToggleSettings();
   // The emotion button: shows or hides the picker.
@@ -56,8 +60,8 @@ class MatchPanels {
 
   SettingsPanel& Settings() { return settings_; }
   EmotionPicker& Picker() { return picker_; }
-  // The emotion pictures, shared with the message history.
-  EmotionPictures& Emotions() { return emotions_; }
+  // The emotion pictures the picker offers.
+  EmotionPictures& Emotions() { return sharedEmotions_ ? *sharedEmotions_ : emotions_; }
   PlayerCard& Card(bool left) { return left ? leftCard_ : rightCard_; }
   CustomFaces& Faces() { return faces_; }
   ResultPanel& Result() { return result_; }
@@ -69,6 +73,7 @@ class MatchPanels {
   std::string programDir_ = ".";
   BackgroundMusic music_;
   EmotionPictures emotions_;  // "emotions" of the program directory (the current one)
+  EmotionPictures* sharedEmotions_ = nullptr;
   CustomFaces faces_;
   XBitmap smallFaces_[2];  // own, other
   PlayerCard leftCard_, rightCard_;

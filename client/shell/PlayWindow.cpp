@@ -69,6 +69,7 @@ void PlayWindow::OnCreate() {
   scene.Create(this, os_ ? os_->Dc() : nullptr, dir, !manualFrames_);
   MatchPanels& panels = game_.Panels();
   panels.sendPhrase = [this](const std::string& text) { game_.Chat().SendPhrase(text); };
+  panels.ShareEmotions(&game_.ChatUi().Emotions());  // one list for the picker and the history
   panels.Create(scene.Controls(), scene.Options(), dir);
   scene.onSettingsClicked = [this] { game_.Panels().ToggleSettings(); };
   scene.onEmotionClicked = [this] { game_.Panels().ToggleEmotions(); };
