@@ -98,4 +98,16 @@ TEST_F(ChatWindow, QuickChatOpensFromItsButtonAndClosesAgain) {
   EXPECT_FALSE(menu.IsVisible()) << "a click on the table closes it";
 }
 
+TEST_F(ChatWindow, HelpOpensAtTheTableOnlyWhenTheOptionsAskForIt) {
+  ChatPanels& ui = Game().ChatUi();
+  Game().Scene().Options().showHelpAtStart = 0;
+  ui.TableJoined();
+  EXPECT_FALSE(ui.Help().IsVisible());
+  Game().Scene().Options().showHelpAtStart = 1;
+  ui.TableJoined();
+  EXPECT_TRUE(ui.Help().IsVisible());
+  ui.TableJoined();
+  EXPECT_TRUE(ui.Help().IsVisible()) << "joining again keeps it open";
+}
+
 }  // namespace
