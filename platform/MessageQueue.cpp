@@ -229,6 +229,7 @@ int MessageQueue::Run() {
         return exitCode_;
       }
     }
+    if (idle_) idle_();
     WaitForWork(MsUntilNextTimer());
   }
 }
@@ -246,6 +247,7 @@ bool MessageQueue::RunUntil(const std::function<bool()>& done) {
       source = source_;
     }
     if (source) source->AfterDispatch();
+    if (idle_) idle_();
     WaitForWork(MsUntilNextTimer());
   }
 }

@@ -56,6 +56,11 @@ class MessageQueue {
   // Milliseconds until the next timer is due (0 when one is due), or -1.
   int MsUntilNextTimer() const;
 
+  // Called by Run and RunUntil each time the queue has been emptied, before
+  // they wait (null: nothing). A window that paused its frame timer while
+  // nothing moved starts it again here when something changed.
+  void SetIdleHandler(std::function<void()> handler) { idle_ = std::move(handler); }
+
   // The OS window's event source; null goes back to the plain wait.
   void SetEventSource(EventSource* source);
 
@@ -92,4 +97,5 @@ class MessageQueue {
   int clockListener_ = 0;
   std::vector<Timer> timers_;  // window thread only
   std::vector<Message> native_;  // scratch for the event source
+  std::function<void()> idle_;
 };

@@ -8,7 +8,6 @@ void ChatPanels::Create(SnookerScene& scene, MatchChat& chat, MatchSounds& sound
   Control& root = scene.Controls();
   GameOptions& options = scene.Options();
   options_ = &options;
-  emotions_.Load();
 
   history_.refereeLinesOn = [&options] { return options.refereeMessagesOn != 0; };
   history_.setRefereeLinesOn = [this, &options](bool on) {
@@ -18,10 +17,7 @@ void ChatPanels::Create(SnookerScene& scene, MatchChat& chat, MatchSounds& sound
   history_.hoverSound = [&options, &sounds] {
     if (options.soundEffectsOn) sounds.ButtonHover();
   };
-  history_.findEmotion = [this](const std::string& token) -> ISurface* {
-    XBitmap* picture = emotions_.Find(token);
-    return picture ? picture->GetSurface() : nullptr;
-  };
+  history_.findEmotion = [this](const std::string& token) { return emotions_.Find(token); };
   history_.Create(&root, MessageHistory::kHome);
   // Hidden until the player opens it (or a tutorial line does): at its place
   // it lies over the message bar's buttons, and chat shows in the bubbles.

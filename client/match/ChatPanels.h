@@ -12,7 +12,7 @@
 
 #include "client/match/GameOptions.h"
 #include "client/match/MatchChat.h"
-#include "client/panels/EmotionList.h"
+#include "client/panels/EmotionPictures.h"
 #include "client/panels/HelpPanel.h"
 #include "client/panels/MatchSounds.h"
 #include "client/panels/MessageHistory.h"
@@ -48,7 +48,7 @@ class ChatPanels {
   SpeechBubble& Bubble(int side) { return side == 0 ? left_ : right_; }
   QuickChatMenu& QuickChat() { return quickChat_; }
   HelpPanel& Help() { return help_; }
-  const EmotionList& Emotions() const { return emotions_; }
+  EmotionPictures& Emotions() { return emotions_; }
 
  private:
   void OptionChanged() {
@@ -57,7 +57,7 @@ class ChatPanels {
 
   bool created_ = false;
   GameOptions* options_ = nullptr;
-  EmotionList emotions_;
+  EmotionPictures emotions_;
   MessageHistory history_;
   SpeechBubble left_{SpeechBubble::kLeftTimer};
   SpeechBubble right_{SpeechBubble::kRightTimer};

@@ -22,6 +22,12 @@ constexpr POINT kBarButtonAt[SnookerScene::BAR_BUTTON_COUNT] = {{350, 577}, {42,
 constexpr const char* kBarButtonFiles[SnookerScene::BAR_BUTTON_COUNT] = {
     "image\\theme\\btn_send.bmp", "image\\theme\\btn_emotion.bmp", "image\\theme\\btn_quickchat.bmp",
     "image\\theme\\btn_setting.bmp", "image\\theme\\btn_historymsg.bmp"};
+constexpr RECT kStreakRect{218, 128, 595, 271};
+constexpr RECT kSideDisplays[2] = {{100, 100, 200, 200}, {600, 100, 700, 200}};
+// Floating scores: the left one from (100, 200), the right one ending at
+// x 700; both rise to the top of the window in two seconds.
+constexpr int32_t kPopupLeftX = 100, kPopupRightEdge = 700, kPopupTop = 200;
+constexpr uint32_t kPopupMs = 2000;
 constexpr RECT kBurstRects[6] = {{-40, 40, 143, 183}, {332, 32, 515, 175}, {705, 42, 888, 185},
                                  {-40, 415, 143, 558}, {332, 425, 515, 568}, {705, 420, 888, 563}};
 
@@ -105,6 +111,21 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
     bursts_[i].SetRect(kBurstRects[i]);
     bursts_[i].SetCanvas(canvas_);
   }
+  comboBurst_.SetFrames(comboBurstFrames_, 60);
+  comboBurst_.SetRect(kStreakRect);
+  comboBurst_.SetCanvas(canvas_);
+  comboBanner_.SetCanvas(canvas_);
+  auto glyphs = std::make_shared<ScoreGlyphs>();
+  glyphs->Load(programDir);
+  auto figureFrames = std::make_shared<ResultFigureFrames>();
+  figureFrames->Load(programDir);
+  for (size_t i = 0; i < 2; ++i) {
+    popups_[i].SetGlyphs(glyphs);
+    popups_[i].SetCanvas(canvas_);
+    figures_[i].SetFrames(figureFrames);
+    figures_[i].SetRect(kSideDisplays[i]);
+    figures_[i].SetCanvas(canvas_);
+  }
   practiceButton_.rect.left = 440;
   practiceButton_.rect.top = 520;
   resetButton_.rect = practiceButton_.rect;
@@ -155,6 +176,9 @@ void SnookerScene::LoadPictures(const std::string& dir) {
   for (size_t i = 0; i < barStrips_.size(); ++i) barStrips_[i].LoadFile(kBarButtonFiles[i]);
   burstFrames_ = std::make_shared<AnimationFrames>();
   burstFrames_->LoadPng("movie\\enterhole\\", ".png", 15);
+  comboBurstFrames_ = std::make_shared<AnimationFrames>();
+  comboBurstFrames_->LoadPng(dir + "\\movie\\lanji2\\", ".png", 19);
+  comboBanner_.Load(dir);
 }
 
 void SnookerScene::Destroy() {
@@ -219,6 +243,10 @@ void SnookerScene::PaintDirty() {
   PaintButton(practiceButton_);
   PaintButton(resetButton_);
   for (FrameAnimation& b : bursts_) b.Paint(canvas_);
+  comboBurst_.Paint(canvas_);
+  comboBanner_.Paint(canvas_);
+  for (ResultFigure& f : figures_) f.Paint(canvas_);
+  for (ScorePopup& p : popups_) p.Paint(canvas_);
   controls_.Paint(canvas_);
   if (dc_) canvas_->PresentDirty(dc_, 0, 0, 0, 0, dc_->width, dc_->height);
   canvas_->ClearDirty();
@@ -249,7 +277,53 @@ void SnookerScene::OnFrame() {
   view_.OnFrame();
   const uint32_t now = clock_.TickCount();
   for (FrameAnimation& b : bursts_) b.Tick(now);
+  comboBurst_.Tick(now);
+  comboBanner_.Tick();
+  for (ResultFigure& f : figures_) f.Tick(now);
+  for (ScorePopup& p : popups_) p.Tick(now);
   PaintDirty();
+  // With nothing moving the tick stops until the next change (OnIdle), so an
+  // idle table costs no frames.
+  if (!panel_.changed && !Animating()) view_.PauseFrames();
+}
+
+bool SnookerScene::Animating() {
+  if (charging_ || comboBurst_.Running() || comboBanner_.Running()) return true;
+  for (const FrameAnimation& b : bursts_)
+    if (b.Running()) return true;
+  for (const ResultFigure& f : figures_)
+    if (f.Running()) return true;
+  for (const ScorePopup& p : popups_)
+    if (p.Running()) return true;
+  return view_.NeedsFrames();
+}
+
+void SnookerScene::OnIdle() {
+  if (!canvas_ || view_.FramesRunning()) return;
+  const DirtyRectList* list = canvas_->GetDirtyList();
+  const bool dirty = list && (list->count > 0 || list->allDirty);
+  if (dirty || panel_.changed || Animating()) view_.ResumeFrames();
+}
+
+void SnookerScene::ShowStreak(int count) {
+  if (count <= 0) return;
+  comboBurst_.Start(false, clock_.TickCount());
+  comboBanner_.Show(count);
+}
+
+void SnookerScene::ShowScorePopup(int side, int32_t value) {
+  ScorePopup& p = popups_[side == 1 ? 1 : 0];
+  p.SetValue(value);
+  const int32_t x = side == 1 ? kPopupRightEdge - p.Width() : kPopupLeftX;
+  p.Start({x, kPopupTop}, {x, 0}, kPopupMs, clock_.TickCount());
+}
+
+void SnookerScene::ShowResultFigure(int side, bool won) {
+  figures_[side == 1 ? 1 : 0].Play(won, clock_.TickCount());
+}
+
+void SnookerScene::HideResultFigures() {
+  for (ResultFigure& f : figures_) f.Stop();
 }
 
 // Messages -------------------------------------------------------------------
@@ -387,6 +461,14 @@ void SnookerScene::ReleaseShot() {
     for (int i = table::kFirstRed; i < table::kBallCount; ++i) redsAtShotStart_ += view_.Table().balls[i].onTable != 0;
   }
   lastShot_ = shot;
+  if (shotReleased) {
+    std::array<BallPlacement, table::kBallCount> before{};
+    {
+      std::lock_guard lock(view_.Mutex());
+      view_.Table().GetPlacements(before.data(), before.size());
+    }
+    shotReleased(shot, before);
+  }
   view_.PlayShot(shot);
   phase_ = 5;
 }
@@ -483,7 +565,11 @@ void SnookerScene::RespotColours() {
 }
 
 void SnookerScene::OnBallsStopped() {
-  if (!practice_ || phase_ != 5) return;
+  if (!practice_) {
+    if (ballsStopped) ballsStopped();
+    return;
+  }
+  if (phase_ != 5) return;
   bool allPotted = false;
   bool cueOn = false;
   {

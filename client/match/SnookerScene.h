@@ -14,7 +14,10 @@
 
 #include "client/match/GameOptions.h"
 #include "client/match/SeatBar.h"
+#include "client/tableview/ComboBanner.h"
 #include "client/tableview/FrameAnimation.h"
+#include "client/tableview/ResultFigure.h"
+#include "client/tableview/ScorePopup.h"
 #include "client/tableview/NumberLabel.h"
 #include "client/tableview/ShotPanel.h"
 #include "client/tableview/TableView.h"
@@ -69,6 +72,24 @@ class SnookerScene {
   // The frame tick: advance the animations, then draw what became dirty.
   void OnFrame();
   void PaintDirty();
+  // True while anything on the screen changes by itself from frame to frame.
+  bool Animating();
+  // The message loop has nothing left to do: the frame tick, paused while
+  // nothing changed, starts again when something did.
+  void OnIdle();
+
+  // The animations the match starts. A pot streak: the burst over the table
+  // and the banner with count. A floating score on a side (0 own, left; 1
+  // other, right). The win or loss figure in a side's display, looping until
+  // HideResultFigures.
+  void ShowStreak(int count);
+  void ShowScorePopup(int side, int32_t value);
+  void ShowResultFigure(int side, bool won);
+  void HideResultFigures();
+  const ComboBanner& Banner() const { return comboBanner_; }
+  const FrameAnimation& StreakBurst() const { return comboBurst_; }
+  const ScorePopup& Popup(int side) const { return popups_[side == 1 ? 1 : 0]; }
+  const ResultFigure& Figure(int side) const { return figures_[side == 1 ? 1 : 0]; }
 
   void StartPractice();
   // Wallpaper 0..11 of the options ("image\desk\<n>.jpg"); the table is
@@ -82,6 +103,11 @@ class SnookerScene {
   std::function<void(int)> cursorObserver;
   // Mouse capture while the shot is charged or a slider dragged.
   std::function<void(bool)> captureMouse;
+  // The own player released a shot: its parameters and the layout it starts
+  // from (the replay recorder keeps both).
+  std::function<void(const ShotParams&, const std::array<BallPlacement, table::kBallCount>&)> shotReleased;
+  // Every ball came to rest outside practice (a replay asks for its next record).
+  std::function<void()> ballsStopped;
 
   // The chat line of the message bar, a child of the control root.
   static constexpr RECT kChatBoxRect{42, 580, 342, 594};
@@ -152,6 +178,11 @@ class SnookerScene {
   SceneButton resetButton_;
   std::shared_ptr<AnimationFrames> burstFrames_;
   std::array<FrameAnimation, 6> bursts_;
+  std::shared_ptr<AnimationFrames> comboBurstFrames_;
+  FrameAnimation comboBurst_;
+  ComboBanner comboBanner_;
+  std::array<ScorePopup, 2> popups_;
+  std::array<ResultFigure, 2> figures_;
   std::function<ISoundPlayer*()> soundProvider_;
   Control controls_;
   // Children of controls_, declared after it so they leave the tree first.

@@ -33,6 +33,10 @@ class FrameAnimation {
   void Tick(uint32_t now);
   void Paint(ICanvas* canvas);
 
+  // Puts the run at frame f (0..frameCount-1); others are ignored.
+  void SetFrame(int32_t f) {
+    if (f >= 0 && f < frameCount_) frame_ = f;
+  }
   bool Running() const { return running_; }
   bool Visible() const { return visible_; }
   int32_t Frame() const { return frame_; }

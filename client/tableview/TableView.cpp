@@ -82,13 +82,33 @@ void TableView::Create(HWND window, ICanvas* canvas, bool startFrameTimer) {
     table_.notifyWindow = window;
   }
   simulation_.SetStoppedWindow(window);
-  if (startFrameTimer && window) {
-    frameTimer_.Start(kFrameMs, [window] { PostMessage(window, WM_TIMER, FRAME_TIMER_ID, 0); });
-  }
+  framesWanted_ = startFrameTimer && window;
+  ResumeFrames();
+}
+
+void TableView::ResumeFrames() {
+  if (!framesWanted_ || frameTimer_.IsRunning()) return;
+  HWND window = window_;
+  frameTimer_.Start(kFrameMs, [window] { PostMessage(window, WM_TIMER, FRAME_TIMER_ID, 0); });
+}
+
+void TableView::PauseFrames() {
+  if (frameTimer_.IsRunning()) frameTimer_.Kill();
+}
+
+bool TableView::NeedsFrames() {
+  if (aiming_ || stroking_ || pullAdjust_ || aimGlide_.active || cueBallGlide_.active || simulation_.IsRunning())
+    return true;
+  std::lock_guard lock(mutex_);
+  if (table_.targetBall < table_.ballCount && table_.balls[table_.targetBall].onTable) return true;
+  for (int i = 0; i < table::kBallCount; ++i)
+    if (table_.balls[i].needsRedraw) return true;
+  return false;
 }
 
 void TableView::Destroy() {
   simulation_.Stop();
+  framesWanted_ = false;
   frameTimer_.Kill();
   std::lock_guard lock(mutex_);
   table_.notifyWindow = nullptr;

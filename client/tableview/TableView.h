@@ -60,6 +60,16 @@ class TableView {
   // Drawing and the frame tick.
   void Paint(ICanvas* canvas);
   void OnFrame();
+  // True while the table changes from frame to frame: aiming (the aim line
+  // runs), a stroke, a glide, a pull, the simulation, the target marker's
+  // frames, or a ball still to be redrawn.
+  bool NeedsFrames();
+  // The frame timer stops while nothing on the screen changes and starts
+  // again when something does; both do nothing unless Create started it.
+  void PauseFrames();
+  void ResumeFrames();
+  bool FramesRunning() const { return frameTimer_.IsRunning(); }
+
   // The part of the window the cue and the aim line may cover (window
   // coordinates): the view's own rectangle unless the bars that overlap its
   // edges are named by narrowing it.
@@ -142,6 +152,7 @@ class TableView {
   CueStick cue_;
   SimulationRun simulation_;
   PeriodicTimer frameTimer_;
+  bool framesWanted_ = false;  // Create started the frame timer
   TableImages images_;
   HWND window_ = nullptr;
   ICanvas* canvas_ = nullptr;

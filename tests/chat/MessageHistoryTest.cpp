@@ -8,7 +8,7 @@
 
 #include "ChatFixture.h"
 #include "ChatScreens.h"
-#include "client/panels/EmotionList.h"
+#include "client/panels/EmotionPictures.h"
 #include "client/panels/MessageHistory.h"
 #include "platform/Gbk.h"
 
@@ -26,11 +26,7 @@ class MessageHistoryTest : public ChatFixture {
     history.refereeLinesOn = [this] { return refereeOn; };
     history.setRefereeLinesOn = [this](bool on) { refereeOn = on; };
     history.hoverSound = [this] { ++hoverSounds; };
-    emotions.Load();
-    history.findEmotion = [this](const std::string& token) -> ISurface* {
-      XBitmap* b = emotions.Find(token);
-      return b ? b->GetSurface() : nullptr;
-    };
+    history.findEmotion = [this](const std::string& token) { return emotions.Find(token); };
     history.Create(&host.root, MessageHistory::kHome);
   }
   void AddShort(int n) {
@@ -42,7 +38,7 @@ class MessageHistoryTest : public ChatFixture {
     return POINT{r.left + x, r.top + y};
   }
 
-  EmotionList emotions;
+  EmotionPictures emotions;
   MessageHistory history{host.clock};
   bool refereeOn = true;
   int hoverSounds = 0;

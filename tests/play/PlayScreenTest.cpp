@@ -203,6 +203,107 @@ TEST_F(PlayScreen, SeatBarShowsBothPlayers) {
   ExpectScreen("start");  // an empty bar looks as at start
 }
 
+TEST_F(PlayScreen, StreakBannerHoldsThenFadesAndRises) {
+  StartPracticeInHand();
+  Scene().ShowStreak(12);
+  const ComboBanner& banner = Scene().Banner();
+  EXPECT_EQ(banner.Style(), 3);
+  EXPECT_TRUE(Scene().StreakBurst().Running());
+  for (int i = 0; i < 8; ++i) Frame();
+  ExpectScreen("streak_banner");
+  for (int i = 8; i < ComboBanner::kHoldTicks - 1; ++i) Frame();
+  EXPECT_EQ(banner.Alpha(), 255);
+  EXPECT_EQ(banner.Rect().top, ComboBanner::kShowRect.top);
+  for (int i = 0; i < 10; ++i) Frame();  // the 80th frame is the first to fade
+  EXPECT_EQ(banner.Alpha(), 255 - 2 * 10);
+  EXPECT_EQ(banner.Rect().top, ComboBanner::kShowRect.top - 2 * 10);
+  for (int i = 0; i < 200 && banner.Running(); ++i) Frame();
+  EXPECT_FALSE(banner.Running());
+  Frame();
+  ExpectScreen("practice_in_hand");  // nothing of it is left behind
+}
+
+TEST_F(PlayScreen, StreakCountsPickTheirStyle) {
+  const struct {
+    int count, shown, style;
+  } cases[] = {{1, 1, 0}, {2, 2, 1}, {3, 3, 1}, {4, 4, 2}, {5, 5, 2}, {6, 6, 3}, {100, 99, 3}};
+  for (const auto& c : cases) {
+    Scene().ShowStreak(c.count);
+    EXPECT_EQ(Scene().Banner().Count(), c.shown) << c.count;
+    EXPECT_EQ(Scene().Banner().Style(), c.style) << c.count;
+  }
+  Scene().ShowStreak(0);  // nothing changes
+  EXPECT_EQ(Scene().Banner().Count(), 99);
+}
+
+TEST_F(PlayScreen, ScoresFloatUpFromBothSides) {
+  StartPracticeInHand();
+  Scene().ShowScorePopup(0, 7);
+  Scene().ShowScorePopup(1, -12);
+  EXPECT_EQ(Scene().Popup(0).Width(), 48);  // plus and one digit
+  EXPECT_EQ(Scene().Popup(1).Width(), 72);  // minus and two digits
+  EXPECT_EQ(Scene().Popup(1).Position().x, 700 - 72);
+  Frame();
+  ExpectScreen("score_popups_start");
+  clock_.Advance(600);
+  Frame();
+  // 632 ms after the start: (632 - 100) / 2000 of the way up, faded as far.
+  EXPECT_EQ(Scene().Popup(0).Position().y, 200 - 200 * 532 / 2000);
+  EXPECT_EQ(Scene().Popup(0).Alpha(), int((1 - 532 / 2000.0) * 255));
+  EXPECT_EQ(Scene().Popup(0).DrawMode(), 7);
+  ExpectScreen("score_popups_rising");
+  clock_.Advance(1600);
+  Frame();
+  EXPECT_FALSE(Scene().Popup(0).Running());
+  EXPECT_FALSE(Scene().Popup(1).Running());
+  Frame();
+  ExpectScreen("practice_in_hand");
+}
+
+TEST_F(PlayScreen, ResultFiguresLoopUntilHidden) {
+  Scene().ShowResultFigure(0, true);
+  Scene().ShowResultFigure(1, false);
+  Frame();
+  ExpectScreen("result_figures");
+  const ResultFigure& loser = Scene().Figure(1);
+  const int first = loser.Animation().Frame();
+  clock_.Advance(200);
+  Frame();
+  EXPECT_NE(loser.Animation().Frame(), first);
+  clock_.Advance(200);
+  Frame();
+  EXPECT_EQ(loser.Animation().Frame(), first);  // two frames, every 200 ms
+  EXPECT_TRUE(Scene().Figure(0).Running());
+  Scene().HideResultFigures();
+  EXPECT_FALSE(loser.Running());
+  Frame();
+  ExpectScreen("start");
+}
+
+// The frame tick stops once a frame has nothing left to move and starts again
+// at the message loop's next idle moment after a change.
+TEST_F(PlayScreen, TheFrameTickPausesWhileNothingMoves) {
+  TableView& view = Scene().View();
+  Frame();
+  EXPECT_FALSE(view.FramesRunning());
+  Scene().OnIdle();
+  EXPECT_FALSE(view.FramesRunning());  // nothing changed
+  Send(WM_MOUSEMOVE, 460, 530);        // onto the practice button: it lights up
+  Scene().OnIdle();
+  EXPECT_TRUE(view.FramesRunning());
+  Frame();
+  EXPECT_FALSE(view.FramesRunning());
+
+  StartPracticeInHand();  // ball in hand: nothing moves by itself
+  EXPECT_FALSE(view.FramesRunning());
+  Click(28 + 130, 105 + 225);  // aiming: the aim line runs
+  Scene().OnIdle();
+  Frame();
+  EXPECT_TRUE(view.FramesRunning());
+  Scene().ShowScorePopup(0, 1);
+  EXPECT_TRUE(Scene().Animating());
+}
+
 TEST(SeatBarNames, LongNamesAreCutAtAWholeCharacter) {
   SeatBar bar;
   const std::string thirtyOne(31, 'a');
