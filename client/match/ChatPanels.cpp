@@ -49,5 +49,5 @@ void ChatPanels::Create(SnookerScene& scene, MatchChat& chat, MatchSounds& sound
 }
 
 void ChatPanels::TableJoined() {
-  if (created_ && options_ && options_->showHelpAtStart && !help_.IsVisible()) help_.Toggle();
+  if (created_ && options_ && options_->showHelpAtStart) ShowHelp();
 }

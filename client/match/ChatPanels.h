@@ -37,6 +37,9 @@ class ChatPanels {
   // The message bar's history button and the top bar's help button.
   void ToggleHistory() { history_.SetVisible(!history_.IsVisible()); }
   void ToggleHelp() { help_.Toggle(); }
+  void ShowHelp() {
+    if (!help_.IsVisible()) help_.Toggle();
+  }
   // A table was joined: the help opens when the options ask for it (the
   // game's show-help moment).
   void TableJoined();

@@ -81,7 +81,12 @@ TEST_F(ChatWindow, HistoryBubblesAndHelpInTheWindow) {
   ASSERT_TRUE(ui.Help().IsVisible());
   Window().SendMessage(WM_MOUSEMOVE, 0, MakePointParam(0, 300));
   Game().Scene().PaintDirty();
-  ExpectScreen(Game().Scene().Canvas(), RECT{0, 0, 800, 600}, "window_chat");
+  // The panels' own places only: the table and bars around them are other
+  // tests' business.
+  ICanvas* canvas = Game().Scene().Canvas();
+  ExpectScreen(canvas, ui.History().WindowRect(), "window_history");
+  ExpectScreen(canvas, ui.Bubble(1).WindowRect(), "window_bubble");
+  ExpectScreen(canvas, ui.Help().WindowRect(), "window_help");
   Click(help.left + 3, help.top + 3);
   EXPECT_FALSE(ui.Help().IsVisible());
 }
@@ -96,6 +101,18 @@ TEST_F(ChatWindow, QuickChatOpensFromItsButtonAndClosesAgain) {
   ASSERT_TRUE(menu.IsVisible());
   Click(400, 300);
   EXPECT_FALSE(menu.IsVisible()) << "a click on the table closes it";
+}
+
+TEST_F(ChatWindow, HelpOpensAtTheTableOnlyWhenTheOptionsAskForIt) {
+  ChatPanels& ui = Game().ChatUi();
+  Game().Scene().Options().showHelpAtStart = 0;
+  ui.TableJoined();
+  EXPECT_FALSE(ui.Help().IsVisible());
+  Game().Scene().Options().showHelpAtStart = 1;
+  ui.TableJoined();
+  EXPECT_TRUE(ui.Help().IsVisible());
+  ui.TableJoined();
+  EXPECT_TRUE(ui.Help().IsVisible()) << "joining again keeps it open";
 }
 
 }  // namespace
