@@ -78,6 +78,11 @@ intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_NCHITTEST: return HitTest(PointParamX(lParam), PointParamY(lParam));
     case WM_SETCURSOR: return 1;  // the cursor of the current mode stays
     case WM_SETFOCUS: game_.Scene().ChatBox().Focus(); return 0;
+    case WM_KILLFOCUS:
+      // Another program has the keyboard: the caret stops blinking (and the
+      // window stops repainting for it) until the focus comes back.
+      if (!destroying_) game_.Scene().ChatBox().Blur();
+      return 0;
     case WM_KEYDOWN:
       // Return anywhere puts the caret in the chat line; in the chat line it
       // is the box's own (it asks for the line to be sent).
