@@ -6,7 +6,8 @@
 set -euo pipefail
 preset=${1:-debug}
 root=$(cd "$(dirname "$0")/.." && pwd)
-cmake --build "$root/build/$preset" --target chat_panel_tests asset_pack
+cmake --build "$root/build/$preset" --target chat_panel_tests chat_window_tests asset_pack
 cd "$root/build/$preset/tests/with_canvas"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy CUEVORA_UPDATE_REFS=1 ./chat_panel_tests
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy CUEVORA_UPDATE_REFS=1 ./chat_window_tests
 ls -l "$root"/tests/chat/ref/*.png

@@ -49,7 +49,7 @@ class GameServer::Sink final : public INetSink {
 GameServer::GameServer(asio::io_context& io, const ServerConfig& config, Clock& clock, ServerLog& log,
                        PhysicsWorker::Simulate simulate)
     : io_(io), config_(config), clock_(clock), log_(log), pollTimer_(io),
-      physics_(config.physicsThreads, std::move(simulate)) {
+      physics_(config.physicsThreads, std::move(simulate), kPhysicsNiceness) {
   for (int i = 0; i < config_.tables; ++i) {
     TableSetup setup;
     setup.index = i;
@@ -154,7 +154,8 @@ void GameServer::Accept(int table) {
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
     connections_[id] = c;
-    if (!tables_[size_t(table)]->OnConnect(id)) {
+    const asio::ip::tcp::endpoint peer = c->socket.remote_endpoint(ignored);
+    if (!tables_[size_t(table)]->OnConnect(id, ignored ? std::string() : peer.address().to_string())) {
       c->attached = false;
       Finish(c, false, nullptr);
     } else {

@@ -26,6 +26,9 @@ class GameServer final : public ITableLink, public IShotRunner {
  public:
   static constexpr size_t kMaxQueuedBytes = 256 * 1024;
   static constexpr uint32_t kPollMs = 100;
+  // Physics threads yield to the network thread when the cores are busy: a
+  // ruling has seconds to spare, a relayed aim point has not.
+  static constexpr int kPhysicsNiceness = 5;
 
   // simulate: what the physics threads run for each shot (tests wrap
   // SimulateShot to hold a shot back); empty for SimulateShot itself.

@@ -1,15 +1,33 @@
 #include "server/PhysicsWorker.h"
 
-#include <algorithm>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-PhysicsWorker::PhysicsWorker(int threads, Simulate simulate) : simulate_(std::move(simulate)) {
+#include <algorithm>
+#include <cerrno>
+
+PhysicsWorker::PhysicsWorker(int threads, Simulate simulate, int niceness) : simulate_(std::move(simulate)) {
   if (!simulate_) {
     simulate_ = [](const ShotJob& job, const std::atomic<bool>& stop) {
       return SimulateShot(job.before, job.shot, kMaxShotSteps, &stop);
     };
   }
   if (threads <= 0) threads = DefaultThreads();
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
+  for (int i = 0; i < threads; ++i) {
+    threads_.emplace_back([this, niceness] {
+      // Per thread on Linux, relative to the process's own niceness (which a
+      // privileged process could otherwise raise by mistake); a failure only
+      // leaves the priority as it was.
+      if (niceness > 0) {
+        const id_t self = id_t(syscall(SYS_gettid));
+        errno = 0;
+        const int now = getpriority(PRIO_PROCESS, self);
+        if (errno == 0) (void)setpriority(PRIO_PROCESS, self, std::min(19, now + niceness));
+      }
+      Loop();
+    });
+  }
 }
 
 PhysicsWorker::~PhysicsWorker() { Stop(); }

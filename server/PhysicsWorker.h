@@ -21,8 +21,10 @@ class PhysicsWorker {
   // should give up early once stop is set.
   using Simulate = std::function<ShotSimulation(const ShotJob& job, const std::atomic<bool>& stop)>;
 
-  // threads <= 0: DefaultThreads().
-  explicit PhysicsWorker(int threads, Simulate simulate = {});
+  // threads <= 0: DefaultThreads(). niceness > 0 lowers the threads'
+  // scheduling priority by that much below the process's, so that on a busy machine the network
+  // thread, which has a player waiting, runs first.
+  explicit PhysicsWorker(int threads, Simulate simulate = {}, int niceness = 0);
   ~PhysicsWorker();
   PhysicsWorker(const PhysicsWorker&) = delete;
   PhysicsWorker& operator=(const PhysicsWorker&) = delete;

@@ -65,6 +65,7 @@ Table::Member* Table::SeatMember(int seat) {
 
 std::string Table::SeatName(int seat) {
   if (const Member* m = SeatMember(seat)) return m->name;
+  if (!seats_[seat].held.empty()) return seats_[seat].held;
   return setup_.plan[size_t(seat)];
 }
 
@@ -73,13 +74,13 @@ void Table::Log(const Member& m, const char* what, const char* detail) {
              m.bound ? GbkToUtf8(m.name).c_str() : "", m.bound ? ")" : "", what, *detail ? ": " : "", detail);
 }
 
-bool Table::OnConnect(ConnId conn) {
+bool Table::OnConnect(ConnId conn, std::string address) {
   const uint32_t now = clock_.TickCount();
   if (members_.size() >= kMaxConnections) {
     log_.Write("table %d conn %u: refused: table has %zu connections", setup_.index, conn, members_.size());
     return false;
   }
-  members_.push_back(Member{conn, now, false, false, {}, 0, -1, false, TokenBucket(kFrameBurst, kFrameRefillMs, now),
+  members_.push_back(Member{conn, std::move(address), now, false, false, {}, 0, -1, false, TokenBucket(kFrameBurst, kFrameRefillMs, now),
                             TokenBucket(kChatBurst, kChatRefillMs, now), 0, false, 0});
   return true;
 }
@@ -87,7 +88,7 @@ bool Table::OnConnect(ConnId conn) {
 void Table::OnDisconnect(ConnId conn) {
   if (Member* m = Find(conn)) {
     if (m->bound) Log(*m, "left");
-    Depart(*m);
+    Depart(*m, true);
   }
 }
 
@@ -150,11 +151,12 @@ SharedFrame Table::PlayerList() {
   for (int seat = 0; seat < 2; ++seat) {
     if (const Member* m = SeatMember(seat)) {
       add(RecordOf(*m));
-    } else if (!setup_.plan[size_t(seat)].empty()) {
+    } else if (!seats_[seat].held.empty() || !setup_.plan[size_t(seat)].empty()) {
       // A planned player is listed before connecting, so that its client
-      // finds its own seat in the first list it receives.
+      // finds its own seat in the first list it receives; a player who
+      // dropped is listed while the seat is held, for the same reason.
       PlayerRecord r;
-      r.name = setup_.plan[size_t(seat)];
+      r.name = SeatName(seat);
       auto id = userIds_.find(r.name);
       r.userId = id != userIds_.end() ? id->second : (userIds_[r.name] = nextUserId_++);
       r.tally = tallies_[r.name];
@@ -242,6 +244,14 @@ void Table::OnBind(Member& m, std::string_view name) {
     Log(m, "refused name", problem);
     return SendError(m, "昵称无效");
   }
+  // A held seat goes back only to its player: the same name from the same
+  // address. Anyone else may not take the name while it is held.
+  for (int s = 0; s < 2; ++s) {
+    if (seats_[s].held.empty() || !NamesClash(seats_[s].held, name)) continue;
+    if (seats_[s].held == name && seats_[s].heldAddress == m.address) return Resume(m, s);
+    Log(m, "refused name", "held for a player who dropped");
+    return SendError(m, "该昵称已在本桌使用");
+  }
   int plannedSeat = -1;
   for (int seat = 0; seat < 2; ++seat)
     if (setup_.plan[size_t(seat)] == name) plannedSeat = seat;
@@ -293,6 +303,59 @@ void Table::OnBind(Member& m, std::string_view name) {
   for (int s = 0; s < 2; ++s)
     if (const Member* p = SeatMember(s); p && p->ready) SendAll(wire::RoomFrame(ROOM_READY, 1, p->name));
   TryStart();
+}
+
+void Table::Resume(Member& m, int s) {
+  Seat& seat = seats_[s];
+  m.bound = true;
+  m.name = seat.held;
+  m.userId = userIds_[m.name];  // given when it first bound
+  m.seat = s;
+  m.ready = true;
+  m.ignored = 0;
+  seat.conn = m.conn;
+  seat.held.clear();
+  seat.heldAddress.clear();
+  Log(m, "came back to its seat");
+  // The way a frame starts, then the frame as it stands: the list gives the
+  // client its seat, 17 its session, and a phase-5 snapshot replays the shot
+  // in play so that it can report it.
+  SendTo(m, PlayerList());
+  SendTo(m, wire::Frame(MSG_MATCH_START, nullptr, 0));
+  SendTo(m, wire::RoomFrame(ROOM_READY, 3, ""));
+  TableSnapshot reset;
+  reset.phase = PHASE_RESET;
+  SendTo(m, SnapshotFrame(reset));
+  TableSnapshot now = current_;
+  now.events = 0;
+  SendTo(m, SnapshotFrame(now));
+  SendAll(wire::RoomFrame(ROOM_PLAYER, 0, m.name), m.conn);
+  SendAll(SystemText(m.name + GbkText("回来了")), m.conn);
+  // A returning striker gets its whole turn again.
+  if (current_.striker == s && current_.phase != PHASE_BALLS_MOVING) SetTurnDeadline();
+}
+
+void Table::HoldSeat(Member& m) {
+  Seat& seat = seats_[m.seat];
+  seat.conn = 0;
+  seat.held = m.name;
+  seat.heldAddress = m.address;
+  seat.heldUntil = clock_.TickCount() + kReconnectGraceMs;
+  Log(m, "dropped: seat held for its return");
+  const ConnId conn = m.conn;
+  const std::string name = m.name;
+  members_.erase(std::remove_if(members_.begin(), members_.end(), [conn](const Member& x) { return x.conn == conn; }),
+                 members_.end());
+  SendAll(wire::RoomFrame(ROOM_PLAYER, 3, name));  // shown offline
+}
+
+void Table::ReleaseHeldSeats() {
+  for (Seat& seat : seats_) {
+    if (seat.held.empty()) continue;
+    const std::string name = seat.held;
+    seat = Seat{};
+    SendAll(wire::RoomFrame(ROOM_LEAVE, 0, name));
+  }
 }
 
 void Table::OnReady(Member& m) {
@@ -629,15 +692,18 @@ void Table::EndFrame(uint8_t winner, uint8_t endKind, const TableSnapshot& base)
   SendAll(wire::Frame(MSG_MATCH_END, nullptr, 0));
   for (Member& m : members_) m.ready = false;
   current_ = TableSnapshot{};
+  // Nothing is left to come back to.
+  ReleaseHeldSeats();
   // The list puts every state back to seated and not ready, which brings the
   // start button back. After an escape it follows the leave notice instead.
   if (endKind != END_ESCAPE) SendAll(PlayerList());
 }
 
-void Table::Depart(Member& m) {
+void Table::Depart(Member& m, bool mayReturn) {
   const bool seated = m.bound && m.seat >= 0;
   const ConnId conn = m.conn;
   const std::string name = m.name;
+  if (seated && running_ && mayReturn) return HoldSeat(m);
   if (seated && running_) {
     // Leaving a running frame is an escape: the other side wins at once.
     const int seat = m.seat;
@@ -657,6 +723,15 @@ void Table::Depart(Member& m) {
 
 void Table::Poll() {
   const uint32_t now = clock_.TickCount();
+  for (int seat = 0; seat < 2 && running_; ++seat) {
+    if (seats_[seat].held.empty() || !TickReached(now, seats_[seat].heldUntil)) continue;
+    // Not back in time: an escape, as if the player had left for good.
+    log_.Write("table %d: %s did not come back", setup_.index, GbkToUtf8(seats_[seat].held).c_str());
+    const TableSnapshot base = current_;
+    EndFrame(uint8_t(1 - seat), END_ESCAPE, base);
+    SendAll(PlayerList());
+    return;
+  }
   // While the shot is re-simulated its deadline is not known yet.
   if (running_ && !simulating_ && TickReached(now, deadline_)) {
     if (current_.phase == PHASE_BALLS_MOVING) Rule();

@@ -50,6 +50,9 @@ class Table {
   static constexpr uint32_t kGreetingTimeoutMs = 15000;
   static constexpr uint32_t kUnboundTimeoutMs = 30 * 60 * 1000;
   static constexpr uint32_t kErrorLingerMs = 30000;
+  // A seated player whose connection drops in a running frame keeps the seat
+  // this long; binding the same name again from the same address resumes.
+  static constexpr uint32_t kReconnectGraceMs = 30000;
   // Server back-stops: the client acts itself after 16 s (ball in hand) and
   // 31 s (aiming); a client silent 10 s beyond that has hung.
   static constexpr uint32_t kBallInHandDeadlineMs = 26000;
@@ -65,7 +68,9 @@ class Table {
   Table(TableSetup setup, ITableLink& link, IShotRunner& physics, Clock& clock, ServerLog& log);
 
   // False when the table is full (the caller closes the connection).
-  bool OnConnect(ConnId conn);
+  // address: the peer's network address, which a player resuming a held
+  // seat must come from again.
+  bool OnConnect(ConnId conn, std::string address = {});
   void OnFrame(ConnId conn, uint8_t id, const uint8_t* body, size_t size);
   // The connection is gone (peer closed, error, or closed by the server layer).
   void OnDisconnect(ConnId conn);
@@ -82,11 +87,14 @@ class Table {
   const TableSnapshot& Current() const { return current_; }
   size_t ConnectionCount() const { return members_.size(); }
   bool SeatTaken(int seat) const { return seat >= 0 && seat < 2 && seats_[seat].conn != 0; }
+  // The seat's player dropped and may still come back.
+  bool SeatHeld(int seat) const { return seat >= 0 && seat < 2 && !seats_[seat].held.empty(); }
   int Index() const { return setup_.index; }
 
  private:
   struct Member {
     ConnId conn = 0;
+    std::string address;
     uint32_t connectedAt = 0;
     bool greeted = false;
     bool bound = false;
@@ -107,6 +115,10 @@ class Table {
     bool reported = false;
     ShotReport report;
     bool losesOnTimeouts = false;
+    // Kept for a player who dropped in a running frame (conn is then 0).
+    std::string held;         // the player's name
+    std::string heldAddress;  // where it connected from
+    uint32_t heldUntil = 0;
   };
 
   Member* Find(ConnId conn);
@@ -128,6 +140,9 @@ class Table {
   void OnGreeting(Member& m, uint8_t id, const uint8_t* body, size_t size);
   void OnRoom(Member& m, uint8_t id, const uint8_t* body, size_t size);
   void OnBind(Member& m, std::string_view name);
+  void Resume(Member& m, int seat);
+  void HoldSeat(Member& m);
+  void ReleaseHeldSeats();
   void OnReady(Member& m);
   void OnChat(Member& m, const uint8_t* body, size_t size);
   void OnCueBallMove(Member& m, const uint8_t* body, size_t size);
@@ -151,7 +166,9 @@ class Table {
   void SetTurnDeadline();
   void TimeFoul();
   void EndFrame(uint8_t winner, uint8_t endKind, const TableSnapshot& base);
-  void Depart(Member& m);
+  // mayReturn: the connection dropped rather than was closed for an
+  // offence, so a seat in a running frame is held for a while.
+  void Depart(Member& m, bool mayReturn = false);
   void CountTimeout(int seat);
 
   TableSetup setup_;

@@ -51,6 +51,10 @@ int32_t MidiPlayer::StartUp(AudioMixer* mixer, WakeSignal* wake) {
   if (settings_) {
     fluid_settings_setnum(settings_, "synth.sample-rate", double(format.samplesPerSec));
     fluid_settings_setint(settings_, "synth.audio-channels", 1);
+    // The Ogg tracks are rendered from the same kind of song at this gain;
+    // FluidSynth's default of 0.2 would play a MIDI track 8 dB quieter than
+    // them at the same volume setting.
+    fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
     fluid_settings_setint(settings_, "synth.midi-channels", 64);
     // Playback time follows the rendered samples, not the wall clock.
     fluid_settings_setstr(settings_, "player.timing-source", "sample");

@@ -31,6 +31,9 @@ std::string FindSoundfont();
 
 class MidiPlayer {
  public:
+  // Synthesiser gain: the one the pack's Ogg music is rendered with, so that
+  // every music format plays equally loud.
+  static constexpr double kSynthGain = 0.5;
   // soundfont: the file to load at StartUp (empty: no MIDI).
   explicit MidiPlayer(std::string soundfont) : soundfont_(std::move(soundfont)) {}
   ~MidiPlayer() { TearDown(); }

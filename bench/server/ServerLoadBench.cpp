@@ -6,6 +6,11 @@
 // the relay latency of aim points (p50, p99) and the shots re-simulated per
 // second, with the share of the server's CPU the physics takes.
 //
+// The generator measures the server, not itself: its own simulation of each
+// shot (for the reports) runs on a physics thread of its own, and a relay is
+// timed when its bytes are read, before the frames that came with it are
+// handled.
+//
 // CUEVORA_LOAD_TABLES (2000), CUEVORA_LOAD_SECONDS (600), CUEVORA_LOAD_PORT
 // (24000) set the run. Needs a descriptor limit above 2 x tables.
 #include <benchmark/benchmark.h>
@@ -40,6 +45,7 @@
 #include "client/net/TableSnapshot.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
+#include "server/PhysicsWorker.h"
 #include "server/ShotSimulator.h"
 
 extern char** environ;
@@ -88,12 +94,7 @@ struct Totals {
   uint64_t shots = 0;
   uint64_t frames = 0;
   uint64_t errors = 0;
-  double physicsSeconds = 0;  // the same shots, simulated here for the reports
-  double busySeconds = 0;     // wall time this process's network thread spent on them
-  Clock::time_point lastBusyEnd;
-  // Relays whose round trip saw none of this process's own simulation: what
-  // the server alone costs.
-  std::vector<double> cleanLatencyUs;
+  double physicsSeconds = 0;  // CPU of the same shots, simulated here for the reports
   bool measuring = false;
 };
 
@@ -127,6 +128,7 @@ class Side final : public INetSink {
     socket.async_read_some(asio::buffer(receiver.FreeSpace(), receiver.FreeSize()),
                            [this](asio::error_code ec, size_t n) {
                              if (ec) return;
+                             arrived = Clock::now();
                              if (receiver.Deliver(n, *this) != FrameReceiver::FRAMES_OK) return;
                              Read();
                            });
@@ -136,6 +138,7 @@ class Side final : public INetSink {
   FrameReceiver receiver;
   std::string name;
   int seat = -1;
+  Clock::time_point arrived;  // when the bytes being handled were read
 
  private:
   LoadTable& table_;
@@ -145,8 +148,8 @@ class Side final : public INetSink {
 
 class LoadTable {
  public:
-  LoadTable(asio::io_context& io, int index, Totals& totals, uint32_t seed)
-      : io_(io), index_(index), totals_(totals), aimTimer_(io), rng_(seed) {
+  LoadTable(asio::io_context& io, PhysicsWorker& physics, int index, Totals& totals, uint32_t seed)
+      : io_(io), physics_(physics), index_(index), totals_(totals), aimTimer_(io), rng_(seed) {
     for (int i = 0; i < 2; ++i) {
       sides_[i] = std::make_unique<Side>(io, *this, i);
       std::string& name = sides_[i]->name;  // appended piece by piece: GCC 12 misjudges a chain of +
@@ -201,9 +204,7 @@ class LoadTable {
       TablePoint p;
       DecodeTablePoint(body, length, p);
       if (p.x == aimX_ && totals_.measuring) {
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - aimSent_).count();
-        totals_.latencyUs.push_back(us);
-        if (totals_.lastBusyEnd < aimSent_) totals_.cleanLatencyUs.push_back(us);
+        totals_.latencyUs.push_back(std::chrono::duration<double, std::micro>(side.arrived - aimSent_).count());
       }
       return;
     }
@@ -257,17 +258,19 @@ class LoadTable {
     const int striker = striker_;
     striker_ = -1;
     sides_[striker]->Send(MSG_SHOT, EncodeShot(shot));
-    BallPlacement from[22];
-    std::copy(std::begin(last_.placements), std::end(last_.placements), from);
-    // CPU time, not wall time: on a busy machine this process is descheduled
-    // in the middle of a shot, and the server's cost is what is estimated.
-    const double t0 = ThreadCpuSeconds();
-    const auto wall0 = Clock::now();
-    const ShotSimulation sim = SimulateShot(from, SanitizeShot(shot));
-    totals_.lastBusyEnd = Clock::now();
+    // The reports come from the generator's physics thread; the result is
+    // handed back to this thread to be sent.
+    ShotJob job;
+    std::copy(std::begin(last_.placements), std::end(last_.placements), job.before);
+    job.shot = SanitizeShot(shot);
+    physics_.Submit(job, [this](ShotSimulation&& sim) {
+      asio::post(io_, [this, sim = std::move(sim)] { Report(sim); });
+    });
+  }
+
+  void Report(const ShotSimulation& sim) {
     if (totals_.measuring) {
-      totals_.physicsSeconds += ThreadCpuSeconds() - t0;
-      totals_.busySeconds += std::chrono::duration<double>(totals_.lastBusyEnd - wall0).count();
+      totals_.physicsSeconds += double(sim.micros) * 1e-6;
       ++totals_.shots;
     }
     ShotReport report;
@@ -278,6 +281,7 @@ class LoadTable {
   }
 
   asio::io_context& io_;
+  PhysicsWorker& physics_;
   int index_;
   Totals& totals_;
   std::unique_ptr<Side> sides_[2];
@@ -337,10 +341,21 @@ void ServerLoad(benchmark::State& state) {
     asio::io_context io(1);
     Totals totals;
     std::vector<std::unique_ptr<LoadTable>> load;
+    // One thread plays the generator's shots, below the network threads in
+    // priority (the reports have seconds to spare). It reports CPU time, not wall
+    // time, as the shot's micros: on a busy machine it is descheduled in the
+    // middle of a shot, and the server's cost is what is estimated. Declared
+    // after the tables, so it stops before they go.
+    PhysicsWorker physics(1, [](const ShotJob& job, const std::atomic<bool>& stop) {
+      const double t0 = ThreadCpuSeconds();
+      ShotSimulation sim = SimulateShot(job.before, job.shot, kMaxShotSteps, &stop);
+      sim.micros = uint64_t((ThreadCpuSeconds() - t0) * 1e6);
+      return sim;
+    }, 10);
     // Wait for the server to listen, then connect every table.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     for (int t = 0; t < tables; ++t) {
-      load.push_back(std::make_unique<LoadTable>(io, t, totals, uint32_t(t * 7919 + 1)));
+      load.push_back(std::make_unique<LoadTable>(io, physics, t, totals, uint32_t(t * 7919 + 1)));
       load.back()->Connect(uint16_t(port + t));
     }
     const auto runUntil = [&](Clock::time_point until) {
@@ -356,6 +371,7 @@ void ServerLoad(benchmark::State& state) {
     for (auto& t : load) started += t->Started();
 
     totals.measuring = true;
+    const double netCpu0 = ThreadCpuSeconds();
     const ProcessStats before = ReadStats(server);
     const auto t0 = Clock::now();
     std::vector<double> rss = {before.rssKiB};
@@ -368,6 +384,7 @@ void ServerLoad(benchmark::State& state) {
     runUntil(t0 + std::chrono::seconds(seconds));
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     const ProcessStats after = ReadStats(server);
+    const double netCpu = ThreadCpuSeconds() - netCpu0;
     totals.measuring = false;
 
     const double cpu = after.cpuSeconds - before.cpuSeconds;
@@ -395,16 +412,9 @@ void ServerLoad(benchmark::State& state) {
                  rss.back() / tables, rss.front() > 0 ? rss.back() / rss.front() : 0.0,
                  Percentile(totals.latencyUs, 0.50), Percentile(totals.latencyUs, 0.99), totals.latencyUs.size(),
                  double(totals.shots) / wall);
-    const size_t clean = totals.cleanLatencyUs.size();
-    state.counters["generator_busy_share"] = totals.busySeconds / wall;
-    state.counters["clean_relay_p50_us"] = Percentile(totals.cleanLatencyUs, 0.50);
-    state.counters["clean_relay_p99_us"] = Percentile(totals.cleanLatencyUs, 0.99);
-    std::fprintf(stderr,
-                 "load generator: its network thread spent %.0f%% of the run on its own simulation; "
-                 "%zu of the relays (%.0f%%) saw none of it: p50 %.0f us, p99 %.0f us\n",
-                 totals.busySeconds / wall * 100, clean,
-                 totals.latencyUs.empty() ? 0.0 : 100.0 * double(clean) / double(totals.latencyUs.size()),
-                 Percentile(totals.cleanLatencyUs, 0.50), Percentile(totals.cleanLatencyUs, 0.99));
+    state.counters["generator_net_thread_share"] = netCpu / wall;
+    std::fprintf(stderr, "load generator: its network thread was busy %.0f%% of the run (CPU), its physics apart\n",
+                 netCpu / wall * 100);
   }
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);

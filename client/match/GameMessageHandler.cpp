@@ -1,6 +1,59 @@
 #include "client/match/GameMessageHandler.h"
 
 #include "client/net/GameMessageId.h"
+#include "client/net/RefereeEvent.h"
+#include "client/table/TableGeometry.h"
+
+namespace {
+
+// The window in table coordinates: table (0, 0) is window (28, 105) and the
+// window is 800 x 600. A point from the server outside it can be nothing the
+// other player did, and its arithmetic could overflow in the view.
+constexpr int32_t kWindowLeft = -28;
+constexpr int32_t kWindowTop = -105;
+constexpr int32_t kWindowRight = 800 - 28;
+constexpr int32_t kWindowBottom = 600 - 105;
+// A ball still on the table may lie past a cushion line only into a pocket's
+// mouth: never further than this.
+constexpr int32_t kPocketDepth = 30;
+constexpr uint8_t kSeats = 2;
+
+bool OnWindow(int32_t x, int32_t y) {
+  return x >= kWindowLeft && x <= kWindowRight && y >= kWindowTop && y <= kWindowBottom;
+}
+
+// The striker's client sends cue-ball positions only inside the cushion lines.
+bool InsideCushions(const TablePoint& p) {
+  return p.x >= 0 && p.x <= table::kTableWidth && p.y >= 0 && p.y <= table::kTableHeight;
+}
+
+bool PlacementFits(const BallPlacement& b) {
+  if (b.onTable == 0) return OnWindow(b.x, b.y);  // a potted ball rests where it dropped
+  if (b.onTable != 1) return false;
+  return b.x >= -kPocketDepth && b.x <= table::kTableWidth + kPocketDepth && b.y >= -kPocketDepth &&
+         b.y <= table::kTableHeight + kPocketDepth;
+}
+
+// Whether a decoded snapshot describes a table this client can show: a known
+// phase, balls on the table, seats that exist, a ball kind and an end that
+// have names. The server never sends anything else; a snapshot that does is
+// refused whole, like a malformed one.
+bool SnapshotFits(const TableSnapshot& s) {
+  if (s.phase == PHASE_RESET) return true;
+  if (s.phase < PHASE_BALL_IN_HAND || s.phase > PHASE_GAME_OVER) return false;
+  for (int i = 0; i < s.ballCount; ++i)
+    if (!PlacementFits(s.placements[i])) return false;
+  if (s.striker >= kSeats) return false;
+  if ((s.events & (EVENT_SHOW_VALUE | EVENT_CONCEDE)) && s.eventSeat >= kSeats) return false;
+  if ((s.events & EVENT_STRIKER_CONTINUES) && (s.ballKind < 1 || s.ballKind > 7)) return false;
+  if (s.phase == PHASE_BALLS_MOVING && !OnWindow(s.shotInPlay.aimX, s.shotInPlay.aimY)) return false;
+  if (s.phase == PHASE_GAME_OVER &&
+      (s.result.winner >= kSeats || s.result.other >= kSeats || s.result.endKind > END_GIVE_UP))
+    return false;
+  return true;
+}
+
+}  // namespace
 
 void GameMessageHandler::OnGameMessage(int id, const uint8_t* body, size_t length) {
   if (!body) length = 0;
@@ -23,7 +76,7 @@ void GameMessageHandler::OnChat(const uint8_t* body, size_t length) {
 void GameMessageHandler::OnCueBallMove(const uint8_t* body, size_t length) {
   if (state_.phase != PHASE_BALL_IN_HAND) return;
   TablePoint point;
-  if (!DecodeTablePoint(body, length, point)) return;
+  if (!DecodeTablePoint(body, length, point) || !InsideCushions(point)) return;
   state_.remoteCueBall = point;
   view_.MoveRemoteCueBall(point);
 }
@@ -32,7 +85,7 @@ void GameMessageHandler::OnAimMove(const uint8_t* body, size_t length) {
   // The striker's own client aims with the mouse; the server's echo is not for it.
   if (state_.phase != PHASE_AIMING || state_.OwnIsStriker()) return;
   TablePoint point;
-  if (!DecodeTablePoint(body, length, point)) return;
+  if (!DecodeTablePoint(body, length, point) || !OnWindow(point.x, point.y)) return;
   state_.remoteAim = point;
   view_.ShowRemoteAim(point);
 }
@@ -60,7 +113,7 @@ bool GameMessageHandler::OnTableSnapshot(const uint8_t* body, size_t length) {
   // Decoded whole before anything changes, so that a malformed snapshot leaves
   // the table, the buttons and the phase as they were.
   TableSnapshot snapshot;
-  if (!DecodeTableSnapshot(body, length, snapshot)) return false;
+  if (!DecodeTableSnapshot(body, length, snapshot) || !SnapshotFits(snapshot)) return false;
 
   state_.tableActive = true;
   view_.HideActionButtons();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 SettingsValues SettingsOf(const GameOptions& o) {
   SettingsValues v;
@@ -31,7 +32,6 @@ void MatchPanels::Create(Control& root, GameOptions& options, const std::string&
   leftCard_.Create(&root, PlayerCard::kLeftRect);
   rightCard_.Create(&root, PlayerCard::kRightRect);
 
-  emotions_.Load(programDirGbk + "\\emotions");
   picker_.SetEmotions(&emotions_);
   picker_.onSend = [this](const std::string& name) {
     if (sendPhrase) sendPhrase(name);
@@ -50,6 +50,11 @@ void MatchPanels::Create(Control& root, GameOptions& options, const std::string&
   settings_.Create(&root, SettingsPanel::kRect);
 }
 
+void MatchPanels::Destroy() {
+  for (Control* panel : std::initializer_list<Control*>{&settings_, &result_, &picker_, &rightCard_, &leftCard_})
+    panel->Reset();
+}
+
 void MatchPanels::ToggleSettings() {
   const bool show = !settings_.IsVisible();
   if (show) picker_.SetVisible(0);
@@ -65,10 +70,21 @@ bool MatchPanels::SetCustomFace(bool ownSide, const char* fileName) {
     return false;
   }
   const size_t length = strnlen(fileName, kMaxFaceNameBytes + 1);
-  return LoadCustomFace(face, programDir_, std::string_view(fileName, length), kCustomFaceSize);
+  const bool loaded = LoadCustomFace(face, programDir_, std::string_view(fileName, length), kCustomFaceSize);
+  // Laid over the dark blue of the top bar's face frames.
+  MakeFaceThumbnail(face, smallFaces_[ownSide ? 0 : 1], 32, 0x1926);
+  return loaded;
 }
 
-void MatchPanels::ResetCustomFace(bool ownSide) { faces_.ForSide(ownSide).Reset(); }
+void MatchPanels::ResetCustomFace(bool ownSide) {
+  faces_.ForSide(ownSide).Reset();
+  smallFaces_[ownSide ? 0 : 1].Reset();
+}
+
+ISurface* MatchPanels::SmallFace(bool ownSide) {
+  XBitmap& small = smallFaces_[ownSide ? 0 : 1];
+  return faces_.ForSide(ownSide).IsValid() && small.IsValid() ? small.GetSurface() : nullptr;
+}
 
 void MatchPanels::ShowResult(const ResultBlock& block) {
   // Centred in the window above the message bar.

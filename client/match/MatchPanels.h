@@ -11,7 +11,7 @@
 #include "client/match/GameOptions.h"
 #include "client/panels/BackgroundMusic.h"
 #include "client/panels/CustomFace.h"
-#include "client/panels/EmotionList.h"
+#include "client/panels/EmotionPictures.h"
 #include "client/panels/EmotionPicker.h"
 #include "client/panels/PlayerCard.h"
 #include "client/panels/SettingsPanel.h"
@@ -30,6 +30,10 @@ class MatchPanels {
   void Create(Control& root, GameOptions& options, const std::string& programDirGbk,
               std::string optionsPath = GameOptionsPath());
 
+  // Takes the panels out of the control tree; called before the tree's
+  // canvas goes away (the panels keep no pointer to it afterwards).
+  void Destroy();
+
   // The settings button: shows or hides the settings (hiding the picker).
   void ToggleSettings();
   // The emotion button: shows or hides the picker.
@@ -43,13 +47,17 @@ class MatchPanels {
   // or cannot be read (the built-in face stays). Reset on leaving.
   bool SetCustomFace(bool ownSide, const char* fileName);
   void ResetCustomFace(bool ownSide);
+  // The side's custom face at the built-in faces' 32 x 32 (the top bar), or
+  // null without one.
+  ISurface* SmallFace(bool ownSide);
 
   // Fills the result panel, centred in the window, and fades it in.
   void ShowResult(const ResultBlock& block);
 
   SettingsPanel& Settings() { return settings_; }
-  EmotionPicker& Emotions() { return picker_; }
-  const EmotionList& EmotionPictures() const { return emotions_; }
+  EmotionPicker& Picker() { return picker_; }
+  // The emotion pictures, shared with the message history.
+  EmotionPictures& Emotions() { return emotions_; }
   PlayerCard& Card(bool left) { return left ? leftCard_ : rightCard_; }
   CustomFaces& Faces() { return faces_; }
   ResultPanel& Result() { return result_; }
@@ -60,8 +68,9 @@ class MatchPanels {
   std::string optionsPath_;
   std::string programDir_ = ".";
   BackgroundMusic music_;
-  EmotionList emotions_;
+  EmotionPictures emotions_;  // "emotions" of the program directory (the current one)
   CustomFaces faces_;
+  XBitmap smallFaces_[2];  // own, other
   PlayerCard leftCard_, rightCard_;
   EmotionPicker picker_;
   ResultPanel result_;

@@ -7,11 +7,14 @@
 // which lets the shell be checked end to end.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
+#include "client/match/ChatPanels.h"
 #include "client/match/GameMessageHandler.h"
 #include "client/match/IMatchView.h"
 #include "client/match/MatchChat.h"
+#include "client/match/MatchPanels.h"
 #include "client/match/MatchState.h"
 #include "client/match/SnookerScene.h"
 #include "client/net/IAdminMessages.h"
@@ -19,14 +22,19 @@
 #include "client/net/IGameModule.h"
 #include "client/net/IPlayerFace.h"
 #include "client/net/IRoomEvents.h"
+#include "client/replay/IReplaySink.h"
+#include "client/replay/ReplayController.h"
+#include "client/replay/ReplayListPanel.h"
+#include "client/replay/ReplayPanel.h"
 
 class SnookerGame final : public IGameModule,
                           public IRoomEvents,
                           public IAdminMessages,
                           public IPlayerFace,
-                          private IMatchView {
+                          private IMatchView,
+                          private IReplaySink {
  public:
-  SnookerGame() = default;
+  SnookerGame();
   SnookerGame(const SnookerGame&) = delete;
   SnookerGame& operator=(const SnookerGame&) = delete;
 
@@ -41,10 +49,29 @@ class SnookerGame final : public IGameModule,
   SnookerScene& Scene() { return scene_; }
   // The lines the game tells the player, and the sounds of its events.
   MatchChat& Chat() { return chat_; }
+  // The history, bubbles, quick chat and help, made once the scene exists.
+  ChatPanels& ChatUi() { return chatUi_; }
   MatchSounds& Sounds() { return sounds_; }
+  // The settings, emotion, player card and result panels over the table.
+  MatchPanels& Panels() { return panels_; }
   const MatchState& Match() const { return match_; }
   // The answer CanExit gives (0 = may leave).
   void SetExitAnswer(int answer) { exitAnswer_ = answer; }
+
+  // Replays: the recorder and player, the top bar's record and play-record
+  // buttons, and a replay file dropped on the window (refused while a match
+  // runs, as is anything but a ".cvr" file).
+  ReplayController& Replay() { return replay_; }
+  void ToggleRecording();
+  void ToggleReplayList();
+  bool PlayDroppedFile(const std::string& pathGbk);
+  // Null until first needed.
+  ReplayPanel* ReplayControls() { return replayPanel_.get(); }
+  // The window closes: a recording ends, and the replay panels leave the
+  // scene's controls before the scene lets go of its canvas, which they
+  // still reach while they live.
+  void DestroyReplayControls();
+  ReplayListPanel* ReplayList() { return replayList_.get(); }
 
   // IGameModule, IRoomEvents, IAdminMessages and IPlayerFace share one
   // QueryInterface and one reference count.
@@ -78,6 +105,11 @@ class SnookerGame final : public IGameModule,
 
  private:
   void Record(std::string call);
+  // Whether a seat's face and card are the left (own) ones: the own seat, or
+  // seat 0 for a watcher.
+  bool OwnSide(int seat) const { return match_.OwnSeated() ? seat == match_.ownSeat : seat == 0; }
+  // Refreshes the player card of a seated player.
+  void RenderCard(int seat, IPlayerInfo* player);
   void Show(std::string what) {
     shown_.push_back(std::move(what));
     if (shown_.size() > kLogLimit) shown_.pop_front();
@@ -92,6 +124,23 @@ class SnookerGame final : public IGameModule,
   void RequestExit() override;
   void ResetGameTable() override { ResetTable(); }
   void SetPlacements(const BallPlacement* placements, int count) override;
+  void RecordSnapshot(const uint8_t* body, size_t size, bool shotStart) override;
+
+  // IReplaySink: playback through the same handlers as live play.
+  ReplayAdvance PlaySnapshot(const uint8_t* payload, size_t size) override;
+  bool BeginPlayback() override;
+  void ShowProgress(int index, int count) override;
+  ReplayNames GetNames() override;
+  void SetNames(const std::string& firstGbk, const std::string& secondGbk, int32_t nameOrder) override;
+  void PlayShot(const ShotRecord& shot) override;
+  void EndPlayback() override;
+  void RecordingStarted() override;
+  void RecordingEnded(const std::string& gbkText) override;
+  void ShowRecordedCount(int count) override;
+  void ShowMessage(const std::string& gbkText) override { ShowSystemMessage(gbkText); }
+  void EnsureReplayFolder();
+  void EnsureReplayPanels();
+  void ShowReplayResult();
 
   IGameSite* site_ = nullptr;
   uint32_t refs_ = 0;
@@ -100,7 +149,14 @@ class SnookerGame final : public IGameModule,
   std::deque<std::string> shown_;
   MatchState match_;
   SnookerScene scene_;
+  MatchPanels panels_;  // after the scene: its panels are children of the scene's controls
   MatchChat chat_;
+  ChatPanels chatUi_;
   MatchSounds sounds_;
   GameMessageHandler messages_{match_, *this};
+  ReplayController replay_;
+  bool replayingSnapshot_ = false;  // a replay's snapshot is being applied
+  // Children of the scene's controls, made on first use.
+  std::unique_ptr<ReplayPanel> replayPanel_;
+  std::unique_ptr<ReplayListPanel> replayList_;
 };

@@ -461,6 +461,14 @@ void SnookerScene::ReleaseShot() {
     for (int i = table::kFirstRed; i < table::kBallCount; ++i) redsAtShotStart_ += view_.Table().balls[i].onTable != 0;
   }
   lastShot_ = shot;
+  if (shotReleased) {
+    std::array<BallPlacement, table::kBallCount> before{};
+    {
+      std::lock_guard lock(view_.Mutex());
+      view_.Table().GetPlacements(before.data(), before.size());
+    }
+    shotReleased(shot, before);
+  }
   view_.PlayShot(shot);
   phase_ = 5;
 }
@@ -557,7 +565,11 @@ void SnookerScene::RespotColours() {
 }
 
 void SnookerScene::OnBallsStopped() {
-  if (!practice_ || phase_ != 5) return;
+  if (!practice_) {
+    if (ballsStopped) ballsStopped();
+    return;
+  }
+  if (phase_ != 5) return;
   bool allPotted = false;
   bool cueOn = false;
   {

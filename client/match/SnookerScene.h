@@ -103,6 +103,11 @@ class SnookerScene {
   std::function<void(int)> cursorObserver;
   // Mouse capture while the shot is charged or a slider dragged.
   std::function<void(bool)> captureMouse;
+  // The own player released a shot: its parameters and the layout it starts
+  // from (the replay recorder keeps both).
+  std::function<void(const ShotParams&, const std::array<BallPlacement, table::kBallCount>&)> shotReleased;
+  // Every ball came to rest outside practice (a replay asks for its next record).
+  std::function<void()> ballsStopped;
 
   // The chat line of the message bar, a child of the control root.
   static constexpr RECT kChatBoxRect{42, 580, 342, 594};

@@ -209,6 +209,12 @@ void RoomProtocol::PlayerLeaves(std::string_view name) {
 void RoomProtocol::SetStateByName(std::string_view name, int state) {
   PlayerInfo* p = directory_.FindByName(name);
   if (!p) return;
+  // A watcher has no seat: ready or playing would make it look seated (and
+  // mark the seat of whoever sits there). Its going offline is still told.
+  if (p->state == PLAYER_WATCHER) {
+    if (state == PLAYER_OFFLINE && events_) events_->PlayerOffline(p->seat, p);
+    return;
+  }
   p->state = state;
   if (state == PLAYER_OFFLINE && events_) events_->PlayerOffline(p->seat, p);
   if (game_) game_->PlayerStateChanged(p->seat, state, p);

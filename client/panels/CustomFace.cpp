@@ -54,3 +54,35 @@ int DrawCustomFace(UiImage& face, ISurface* target, int32_t x, int32_t y) {
   }
   return target->BlitRect(x, y, w, h, face.Surface(), 0, 0, BLIT_COPY) ? 1 : 0;
 }
+
+bool MakeFaceThumbnail(UiImage& face, XBitmap& out, int32_t size, uint16_t background) {
+  out.Reset();
+  ISurface* src = face.Surface();
+  if (!face.IsValid() || !src || size <= 0 || !out.Create(size, size)) return false;
+  const int32_t w = face.Width(), h = face.Height();
+  const bool alpha = face.Flag() != 0;
+  auto* alphaSrc = alpha ? static_cast<IAlphaSurface*>(src) : nullptr;
+  const int32_t br = background >> 11, bg = (background >> 5) & 0x3F, bb = background & 0x1F;
+  for (int32_t ty = 0; ty < size; ++ty) {
+    uint16_t* row = out.GetRow(ty);
+    const int32_t y0 = ty * h / size, y1 = std::max(y0 + 1, (ty + 1) * h / size);
+    for (int32_t tx = 0; tx < size; ++tx) {
+      const int32_t x0 = tx * w / size, x1 = std::max(x0 + 1, (tx + 1) * w / size);
+      int64_t r = 0, g = 0, b = 0, n = 0;
+      for (int32_t y = y0; y < y1 && y < h; ++y) {
+        const uint16_t* in = src->GetRow(y);
+        const uint8_t* a = alphaSrc ? alphaSrc->GetAlphaRow(y) : nullptr;
+        for (int32_t x = x0; x < x1 && x < w; ++x) {
+          const int32_t o = a ? a[x] : 255;
+          const int32_t pr = in[x] >> 11, pg = (in[x] >> 5) & 0x3F, pb = in[x] & 0x1F;
+          r += (pr * o + br * (255 - o)) / 255;
+          g += (pg * o + bg * (255 - o)) / 255;
+          b += (pb * o + bb * (255 - o)) / 255;
+          ++n;
+        }
+      }
+      row[tx] = n ? uint16_t((r / n) << 11 | (g / n) << 5 | (b / n)) : background;
+    }
+  }
+  return true;
+}

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "client/widgets/UiImage.h"
+#include "client/widgets/XBitmap.h"
 #include "interfaces/ISurface.h"
 
 // The size folder the client always asks for, and the box a custom face is
@@ -37,6 +38,12 @@ int FaceNumber(int faceId);
 // Draws a custom face onto target at (x, y), cut to the 100 x 100 box:
 // plain pictures opaque, alpha pictures blended. 0 when there is nothing to draw.
 int DrawCustomFace(UiImage& face, ISurface* target, int32_t x, int32_t y);
+
+// A small opaque copy of a custom face (each pixel the average of the face's
+// pixels it covers, alpha pictures laid over background), for places that
+// show faces at the built-in size such as the top bar. False, with out left
+// empty, when there is no face.
+bool MakeFaceThumbnail(UiImage& face, XBitmap& out, int32_t size, uint16_t background);
 
 // The two custom faces of the table: the local player's and the opponent's.
 struct CustomFaces {

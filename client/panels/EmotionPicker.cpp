@@ -1,5 +1,6 @@
 #include "client/panels/EmotionPicker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/widgets/DrawAlphaImage.h"
@@ -9,7 +10,17 @@
 #include "platform/WindowMessages.h"
 
 int EmotionPicker::OnCreate() {
-  const size_t n = list_ ? list_->Count() : 0;
+  entries_.clear();
+  if (pictures_) {
+    for (const std::string& name : pictures_->Names()) {
+      if (entries_.size() >= kMaxEmotions) break;
+      Entry e{"\\" + name + "\\", nullptr};
+      if (e.chatName.size() > kMaxNameBytes) continue;
+      e.picture = pictures_->FindName(name);
+      if (e.picture) entries_.push_back(std::move(e));
+    }
+  }
+  const size_t n = entries_.size();
   columns_ = int32_t(std::ceil(std::sqrt(double(n))));
   rows_ = int32_t(std::floor(std::sqrt(double(n))));
   const int32_t w = kCell * columns_ + 10, h = kCell * rows_ + 30;
@@ -19,7 +30,9 @@ int EmotionPicker::OnCreate() {
   BuildBackground(w, h);
   selection_.LoadFile(GbkText("image\\theme\\emotion_sel.bmp"));
   closeStrip_.LoadFile(GbkText("image\\theme\\btn_close.bmp"));
-  close_.Create(this, RECT{156, 2, 156, 2});
+  // At (156, 2) for the usual 7 x 6 grid; kept inside a narrower picker.
+  const int32_t closeX = std::max(0, std::min(156, w - 22));
+  close_.Create(this, RECT{closeX, 2, closeX, 2});
   close_.SetImages(closeStrip_.GetSurface(), 4);
   RenderGrid();
   SetVisible(0);
@@ -48,14 +61,14 @@ void EmotionPicker::BuildBackground(int32_t w, int32_t h) {
 }
 
 void EmotionPicker::RenderGrid() {
-  if (!grid_.IsValid() || !list_) return;
+  if (!grid_.IsValid()) return;
   const uint16_t key = COLOUR_KEY;
   grid_.FillColour(&key);
-  const size_t shown = std::min(list_->Count(), size_t(columns_) * size_t(rows_));
+  const size_t shown = std::min(entries_.size(), size_t(columns_) * size_t(rows_));
   for (size_t k = 0; k < shown; ++k) {
     const int32_t row = int32_t(k) / columns_, column = int32_t(k) % columns_;
     const int32_t x = 1 + kCell * column, y = 1 + kCell * row;
-    ISurface* picture = list_->At(k).picture->GetSurface();
+    ISurface* picture = entries_[k].picture;
     if (row == hoverRow_ && column == hoverColumn_) {
       grid_.Blit(x - 1, y - 1, selection_.GetSurface(), BLIT_KEYED);
       grid_.Blit(x, y, picture, BLIT_KEYED);
@@ -85,11 +98,11 @@ int32_t EmotionPicker::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam
       *handled = 1;
       // Only a shown cell counts: a point right of the last column must not
       // pick an emotion of the next row.
-      if (dx > 3 && dy > 17 && list_) {
+      if (dx > 3 && dy > 17) {
         const int32_t row = (dy - 18) / kCell, column = (dx - 4) / kCell;
         const size_t index = size_t(column) + size_t(row) * size_t(columns_);
-        if (row < rows_ && column < columns_ && index < list_->Count()) {
-          const std::string name = list_->At(index).name;
+        if (row < rows_ && column < columns_ && index < entries_.size()) {
+          const std::string name = entries_[index].chatName;
           SetVisible(0);
           if (onSend) onSend(name);
         }

@@ -1,6 +1,6 @@
 #pragma once
-// The small panel from which a player sends an emotion: the pictures of the
-// emotion list in a grid (columns = ceil(sqrt(n)), rows = floor(sqrt(n)); the
+// The small panel from which a player sends an emotion: the emotion pictures
+// (the same ones the message history shows) in a grid (columns = ceil(sqrt(n)), rows = floor(sqrt(n)); the
 // pictures beyond rows x columns do not show), the one under the mouse
 // framed. A click sends the emotion's name as a chat line through onSend and
 // hides the panel; the close button or a click elsewhere hides it too.
@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "client/panels/EmotionList.h"
+#include <vector>
+
+#include "client/panels/EmotionPictures.h"
 #include "client/widgets/Control.h"
 #include "client/widgets/SkinButton.h"
 #include "client/widgets/XBitmap.h"
@@ -20,8 +22,17 @@ class EmotionPicker : public Control {
   static constexpr int32_t kCell = 24;
   static constexpr POINT kGridAt{4, 18};
 
-  // The list shown; it must be loaded before Create and outlive the picker.
-  void SetEmotions(const EmotionList* list) { list_ = list; }
+  // A chat line holds at most this many bytes of an emotion's name
+  // ("\name\" in a 32-byte field with its terminator); longer names are
+  // not offered. More pictures than any grid shows are not loaded.
+  static constexpr size_t kMaxNameBytes = 31;
+  static constexpr size_t kMaxEmotions = 400;
+
+  // The pictures offered; they must outlive the picker. Read at Create.
+  void SetEmotions(EmotionPictures* pictures) { pictures_ = pictures; }
+  size_t Count() const { return entries_.size(); }
+  // The chat text of emotion i ("\name.bmp\").
+  const std::string& NameAt(size_t i) const { return entries_[i].chatName; }
   // The chat text of the chosen emotion ("\name.bmp\", GBK).
   std::function<void(const std::string&)> onSend;
 
@@ -42,7 +53,12 @@ class EmotionPicker : public Control {
 
   SkinButton close_;
   XBitmap closeStrip_, background_, grid_, selection_;
-  const EmotionList* list_ = nullptr;
+  struct Entry {
+    std::string chatName;  // "\file.bmp\", GBK
+    ISurface* picture;     // owned by the pictures
+  };
+  EmotionPictures* pictures_ = nullptr;
+  std::vector<Entry> entries_;
   int32_t columns_ = 0;
   int32_t rows_ = 0;
   int32_t hoverRow_ = -1;

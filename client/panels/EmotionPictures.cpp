@@ -22,7 +22,13 @@ std::string Lower(std::string s) {
 void EmotionPictures::List() {
   listed_ = true;
   for (const FileEntry& e : ListFiles(folder_ + "\\*.bmp"))
-    if (!e.isDirectory && e.nameGbk.size() <= kMaxName) names_.emplace(Lower(e.nameGbk), e.nameGbk);
+    if (!e.isDirectory && e.nameGbk.size() <= kMaxName && names_.emplace(Lower(e.nameGbk), e.nameGbk).second)
+      order_.push_back(e.nameGbk);
+}
+
+const std::vector<std::string>& EmotionPictures::Names() {
+  if (!listed_) List();
+  return order_;
 }
 
 ISurface* EmotionPictures::Find(std::string_view token) {

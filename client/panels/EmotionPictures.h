@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/widgets/XBitmap.h"
 
@@ -23,6 +24,8 @@ class EmotionPictures {
   ISurface* Find(std::string_view token);
   // The same for a bare file name ("smile.bmp").
   ISurface* FindName(std::string name);
+  // Every listed file name, in listing order (the emotion picker's grid).
+  const std::vector<std::string>& Names();
 
  private:
   void List();
@@ -30,5 +33,6 @@ class EmotionPictures {
   std::string folder_;
   bool listed_ = false;
   std::map<std::string, std::string> names_;  // lower-case name -> name as listed
+  std::vector<std::string> order_;            // names as listed, in listing order
   std::map<std::string, std::unique_ptr<XBitmap>> loaded_;
 };

@@ -13,6 +13,7 @@ uint16_t g_referencePixel = 0;
 const DeviceContext g_reference{&g_referencePixel, 1, 1, 2, nullptr, nullptr};
 
 constexpr uint32_t kHintColour = 0x5D7FC7;
+constexpr uint16_t kBaseColour = 0x10C4;  // RGB(16, 24, 32)
 // Where the start and practice buttons sit, and the table area (the table
 // view's rectangle, 0,75-800,519) shrunk by 10 pixels on each side.
 constexpr POINT kStartButtonSpot{335, 524};
@@ -52,13 +53,13 @@ int MessageHistory::OnCreate() {
   background_.Load("image\\theme\\HistoryMsgBK.png");
   if (background_.IsValid() && background_.Width() > 20 + 32) areaWidth_ = background_.Width() - 20;
 
-  struct ButtonSpec {
+  struct ButtonPlace {
     SkinButton& button;
     XBitmap& strip;
     const char* file;
     POINT at;
   };
-  const ButtonSpec buttons[] = {
+  const ButtonPlace buttons[] = {
       {close_, closeStrip_, "image\\theme\\btn_close.bmp", {308, 2}},
       {up_, upStrip_, "image\\theme\\btn_historymsg_up.bmp", {308, 16}},
       {down_, downStrip_, "image\\theme\\btn_historymsg_down.bmp", {308, 69}},
@@ -66,7 +67,7 @@ int MessageHistory::OnCreate() {
       {clear_, clearStrip_, "image\\theme\\btn_clearhistorymsg.bmp", {272, 2}},
   };
   refereeOffStrip_.LoadFile("image\\theme\\btn_enableSystemmsg.bmp");
-  for (const ButtonSpec& b : buttons) {
+  for (const ButtonPlace& b : buttons) {
     b.strip.LoadFile(b.file);
     b.button.Create(this, RECT{b.at.x, b.at.y, b.at.x, b.at.y});
     b.button.SetImages(b.strip.GetSurface(), 4);
@@ -196,7 +197,13 @@ void MessageHistory::Layout(Entry& e) {
 void MessageHistory::AddLine(const HistoryLine& line) {
   Entry e;
   e.line = line;
-  if (line.isPicture && emotions_) e.picture = emotions_->Find(line.text);
+  if (line.isPicture && findEmotion) {
+    // Names are matched with every '*' read as '.'.
+    std::string token = line.text;
+    std::replace(token.begin(), token.end(), '*', '.');
+    ISurface* picture = findEmotion(token);
+    e.picture = picture && picture->IsValid() ? picture : nullptr;
+  }
   // A picture that is not one of ours is shown as its text.
   e.line.isPicture = e.picture != nullptr;
   Layout(e);
@@ -236,8 +243,17 @@ void MessageHistory::Render() {
   if (!text_.IsValid()) return;
   text_.FillColour(COLOUR_KEY);
   ISurface* target = text_.GetSurface();
+  // The first line that reaches into view, found from the nearer end: the
+  // newest lines are shown most of the time, and the list may be long.
+  size_t first = 0;
   int32_t y = offset_;
-  for (const Entry& e : lines_) {
+  if (-offset_ > total_ / 2) {
+    first = lines_.size();
+    y = offset_ + total_;
+    while (first > 0 && y > 0) y -= lines_[--first].height;
+  }
+  for (size_t i = first; i < lines_.size(); ++i) {
+    const Entry& e = lines_[i];
     if (y >= kVisibleHeight) break;
     if (y + e.height > 0) {
       for (const Piece& p : e.pieces) {
@@ -334,6 +350,10 @@ void MessageHistory::OnHoverLeave(Control*) { hint_.SetText(""); }
 
 int32_t MessageHistory::Draw(ICanvas* canvas) {
   const RECT w = WindowRect();
+  // A dark base under the (translucent) background: the buttons and the
+  // table beneath must not show through the lines.
+  RECT base{w.left + 1, w.top + 1, w.right - 1, w.bottom - 1};
+  canvas->Fill(kBaseColour, &base);
   background_.Draw(canvas, w.left, w.top, 0);
   if (ISurface* s = text_.GetSurface()) canvas->Blit(w.left + kTextLeft, w.top + kTextTop, s, BLIT_KEYED);
   return 0;

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "client/panels/EmotionPictures.h"
 #include "client/panels/HistoryLine.h"
 #include "client/panels/TextLabel.h"
 #include "client/widgets/IButtonListener.h"
@@ -52,8 +51,9 @@ class MessageHistory : public MovablePanel, private IButtonListener {
   std::function<bool()> refereeLinesOn;
   std::function<void(bool)> setRefereeLinesOn;
   std::function<void()> hoverSound;
-  // Where the emotion pictures come from (the "emotions" folder by default).
-  void SetEmotions(EmotionPictures* emotions) { emotions_ = emotions; }
+  // The emotion picture of a chat token ("\smile.bmp\"), or null (the
+  // emotion list's Find). Unset: every picture line is shown as its text.
+  std::function<ISurface*(const std::string& tokenGbk)> findEmotion;
 
   // Appends a line (copied) and shows the newest line at the bottom.
   void AddLine(const HistoryLine& line);
@@ -126,8 +126,6 @@ class MessageHistory : public MovablePanel, private IButtonListener {
   void EndSlide();
 
   Clock& clock_;
-  EmotionPictures ownEmotions_;
-  EmotionPictures* emotions_ = &ownEmotions_;
   UiImage background_;
   XBitmap closeStrip_, upStrip_, downStrip_, refereeOnStrip_, refereeOffStrip_, clearStrip_;
   SkinButton close_, up_, down_, referee_, clear_;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "client/replay/ReplayError.h"
 #include "platform/FilePath.h"
@@ -58,7 +59,12 @@ bool ReplayController::Open(const std::string& pathGbk) {
 bool ReplayController::OpenInFolder(const std::string& nameGbk) {
   if (recorder_.Recording()) return false;
   std::filesystem::path path;
-  if (!JoinInFolder(ResolvePath(folder_), nameGbk, &path)) {
+  std::error_code ec;
+  // A link in the folder that leads out of it is refused like a bad name:
+  // the list offers the folder's own files only.
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(ResolvePath(folder_), ec);
+  if (ec || !JoinInFolder(folder, nameGbk, &path) ||
+      std::filesystem::weakly_canonical(path, ec).parent_path() != folder || ec) {
     ShowMessageBox(ReplayErrorText(ReplayError::CannotOpen, 0).c_str(), nullptr, MB_OK);
     return false;
   }

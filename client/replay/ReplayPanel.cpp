@@ -67,7 +67,7 @@ void ReplayPanel::SetMode(Mode mode) {
   const RECT sized{r.left, r.top, r.left + kWidth, r.top + (mode == Mode::Playback ? kPlaybackHeight : kRecordingHeight)};
   SetRect(&sized);
   if (mode == Mode::Recording) ShowRecordedCount(0);
-  else SetNames(first_name_, second_name_);
+  else SetNames(firstName_, secondName_);
   ShowButtons();
   Invalidate();
 }
@@ -89,8 +89,8 @@ void ReplayPanel::ShowRecordedCount(int count) {
 }
 
 void ReplayPanel::SetNames(const std::string& firstGbk, const std::string& secondGbk) {
-  first_name_ = firstGbk;
-  second_name_ = secondGbk;
+  firstName_ = firstGbk;
+  secondName_ = secondGbk;
   if (mode_ != Mode::Playback) return;
   status_.FillColour(COLOUR_KEY);
   const uint32_t f = DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;

@@ -69,6 +69,6 @@ class ReplayPanel : public MovablePanel {
   int index_ = 0;
   int count_ = 0;
   bool paused_ = false;
-  std::string first_name_;
-  std::string second_name_;
+  std::string firstName_;
+  std::string secondName_;
 };

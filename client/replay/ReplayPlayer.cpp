@@ -1,10 +1,12 @@
 #include "client/replay/ReplayPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "client/replay/ReplayRecord.h"
+#include "client/table/TableGeometry.h"
 #include "platform/FilePath.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -94,6 +96,13 @@ bool ReplayPlayer::PlayOne(bool& goOn) {
     // A shot record too short to hold its layout and parameters is passed
     // over: the next record is played when the control asks for it.
     if (DecodeShotRecord(record.payload.data(), record.payload.size(), shot)) {
+      // A file may hold any numbers: balls stay within the cushions, and
+      // the shot's own ranges are kept by the physics (SanitizeShot).
+      for (BallPlacement& b : shot.placements) {
+        b.x = std::clamp(b.x, 0, table::kTableWidth);
+        b.y = std::clamp(b.y, 0, table::kTableHeight);
+        b.onTable = b.onTable != 0 ? 1 : 0;
+      }
       sink_->PlayShot(shot);
       waitingForBalls_ = true;
     }

@@ -1,5 +1,7 @@
 #include "client/replay/ReplayRecorder.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "client/replay/ReplayFileName.h"
@@ -7,6 +9,16 @@
 #include "client/replay/ReplayWriter.h"
 #include "platform/FilePath.h"
 #include "platform/Files.h"
+
+namespace {
+// Any entry under that name, a dangling link included: creating the file
+// through a link would write wherever the link points.
+bool NameTaken(const std::string& pathGbk) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(ResolvePath(pathGbk), ec);
+  return status.type() != std::filesystem::file_type::not_found;
+}
+}  // namespace
 
 bool ReplayRecorder::Start(const std::string& folderGbk, const ReplayNames& names) {
   if (recording_) return true;
@@ -19,9 +31,9 @@ bool ReplayRecorder::Start(const std::string& folderGbk, const ReplayNames& name
   std::string path;
   for (uint32_t step = 0; step < 1000; ++step) {
     path = ReplayFileName(folderGbk, now, tick + step);
-    if (!FileExists(path)) break;
+    if (!NameTaken(path)) break;
   }
-  if (FileExists(path)) return false;
+  if (NameTaken(path)) return false;
   ReplayHeader header;
   header.nameOrder = names.nameOrder;
   SetReplayName(header.firstName, names.first);

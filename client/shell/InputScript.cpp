@@ -1,5 +1,6 @@
 #include "client/shell/InputScript.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,32 @@
 
 namespace {
 constexpr uintptr_t kStepTimer = 1;
+// Bounds of what a script may ask for: points within a window's reach (they
+// are packed as signed 16-bit numbers), waits of up to ten minutes, and a
+// script that fits in memory many times over.
+constexpr long kMaxCoordinate = 2000;
+constexpr long kMaxWaitMs = 600000;
+constexpr size_t kMaxLines = 100000;
+constexpr size_t kMaxLineLength = 4096;
+
+// One whole decimal number within [lo, hi]: a missing token, other
+// characters in it ("10x", "1e3", "0x10") or a value out of range refuse it.
+bool ReadNumber(std::istringstream& line, long lo, long hi, long& out) {
+  std::string token;
+  if (!(line >> token)) return false;
+  long value = 0;
+  const char* end = token.data() + token.size();
+  const auto [stop, error] = std::from_chars(token.data(), end, value);
+  if (error != std::errc() || stop != end || value < lo || value > hi) return false;
+  out = value;
+  return true;
+}
+
+// True when nothing but an optional comment follows.
+bool AtEnd(std::istringstream& line) {
+  std::string rest;
+  return !(line >> rest) || rest[0] == '#';
+}
 
 bool WritePlacements(const std::string& path, const BallPlacement* p, size_t n) {
   std::ofstream out(path);
@@ -30,7 +57,15 @@ bool InputScript::ReadFromEnvironment(std::vector<std::string>& lines) {
   if (!path || !*path) return false;
   std::ifstream in(path);
   if (!in) return false;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    if (lines.size() >= kMaxLines || line.size() > kMaxLineLength) {
+      std::fprintf(stderr, "input script: more than %zu lines or a line longer than %zu characters\n", kMaxLines,
+                   kMaxLineLength);
+      lines.clear();
+      return false;
+    }
+    lines.push_back(line);
+  }
   return true;
 }
 
@@ -64,13 +99,15 @@ void InputScript::Step() {
     std::string command;
     if (!(line >> command) || command[0] == '#') continue;
     if (command == "move" || command == "down" || command == "up") {
-      int x = 0, y = 0;
-      if (!(line >> x >> y) || x < -2000 || x > 2000 || y < -2000 || y > 2000) return Fail("bad point");
+      long x = 0, y = 0;
+      if (!ReadNumber(line, -kMaxCoordinate, kMaxCoordinate, x) ||
+          !ReadNumber(line, -kMaxCoordinate, kMaxCoordinate, y) || !AtEnd(line))
+        return Fail("bad point");
       const uint32_t msg = command == "move" ? WM_MOUSEMOVE : command == "down" ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-      target_.PostMessage(msg, command == "down" ? MK_LBUTTON : 0, MakePointParam(x, y));
+      target_.PostMessage(msg, command == "down" ? MK_LBUTTON : 0, MakePointParam(int(x), int(y)));
     } else if (command == "wait") {
       long ms = 0;
-      if (!(line >> ms) || ms < 0 || ms > 600000) return Fail("bad wait");
+      if (!ReadNumber(line, 0, kMaxWaitMs, ms) || !AtEnd(line)) return Fail("bad wait");
       waitUntil_ = now + uint32_t(ms);
       waiting_ = true;
       return;

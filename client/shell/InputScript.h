@@ -10,7 +10,10 @@
 //   layout FILE                   write the table: 22 lines "x y onTable"
 //   stopped FILE                  the same for where the balls stopped after the last shot
 //   quit                          leave the program
-// A malformed line ends the script and the program with exit code 3.
+// Numbers are whole decimals: points within -2000..2000, waits 0..600000 ms.
+// A malformed line (a missing, partly numeric or out-of-range number, or
+// anything but a # comment after the arguments) ends the script and the
+// program with exit code 3.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "client/net/IHostWindow.h"
 #include "client/panels/ClientSounds.h"
@@ -49,6 +51,12 @@ void PlayWindow::OnCreate() {
       if (IHostWindow* host = HostWindow()) host->RequestExit();
     } else if (button == SeatBar::BUTTON_MINIMIZE) {
       if (os_) os_->Minimize();
+    } else if (button == SeatBar::BUTTON_RECORD) {
+      game_.ToggleRecording();
+    } else if (button == SeatBar::BUTTON_PLAY_RECORD) {
+      game_.ToggleReplayList();
+    } else if (button == SeatBar::BUTTON_HELP) {
+      game_.ChatUi().ToggleHelp();
     }
   };
   scene.onSendClicked = [this] { SendChatLine(); };
@@ -59,6 +67,12 @@ void PlayWindow::OnCreate() {
     scene.SetSoundPlayer([] { return GetSoundPlayer(); });
   }
   scene.Create(this, os_ ? os_->Dc() : nullptr, dir, !manualFrames_);
+  MatchPanels& panels = game_.Panels();
+  panels.sendPhrase = [this](const std::string& text) { game_.Chat().SendPhrase(text); };
+  panels.Create(scene.Controls(), scene.Options(), dir);
+  scene.onSettingsClicked = [this] { game_.Panels().ToggleSettings(); };
+  scene.onEmotionClicked = [this] { game_.Panels().ToggleEmotions(); };
+  game_.ChatUi().Create(scene, game_.Chat(), game_.Sounds());
   if (!manualFrames_) Queue().SetIdleHandler([this] { game_.Scene().OnIdle(); });
   scene.Paint(nullptr);  // the first frame reaches the screen at once
 }
@@ -77,6 +91,13 @@ intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
   switch (message) {
     case WM_NCHITTEST: return HitTest(PointParamX(lParam), PointParamY(lParam));
     case WM_SETCURSOR: return 1;  // the cursor of the current mode stays
+    case WM_DROPFILES:
+      // The first file dropped plays as a replay; the rest are let go.
+      if (os_) {
+        const std::vector<std::string> files = os_->TakeDroppedFiles();
+        if (!files.empty()) game_.PlayDroppedFile(files.front());
+      }
+      return 0;
     case WM_SETFOCUS: game_.Scene().ChatBox().Focus(); return 0;
     case WM_KILLFOCUS:
       // Another program has the keyboard: the caret stops blinking (and the
@@ -115,6 +136,8 @@ intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_CREATE: OnCreate(); return 0;
     case WM_DESTROY:
       destroying_ = true;
+      game_.DestroyReplayControls();
+      game_.Panels().Destroy();
       Queue().SetIdleHandler(nullptr);
       scene.Destroy();
       SaveOptions(scene.Options());

@@ -1,5 +1,6 @@
 #include "client/shell/ShellDialog.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +10,8 @@
 #include "client/net/GameMessages.h"
 #include "client/net/NetLink.h"
 #include "client/net/RoomMessages.h"
+#include "client/net/IAdminMessages.h"
+#include "platform/FilePath.h"
 #include "platform/Files.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -20,7 +23,10 @@ constexpr int kDragHeight = 24;
 }  // namespace
 
 ShellDialog::ShellDialog(MessageQueue& queue, OsWindow& os, std::string commandLine, void* app)
-    : Window(queue), queue_(queue), os_(os), commandLine_(std::move(commandLine)), app_(app) {}
+    : Window(queue), queue_(queue), os_(os), commandLine_(std::move(commandLine)), app_(app) {
+  std::error_code ignored;
+  launchDir_ = std::filesystem::current_path(ignored);
+}
 
 ShellDialog::~ShellDialog() {
   if (HostWindow() == this) SetHostWindow(nullptr);
@@ -75,7 +81,33 @@ void ShellDialog::OnInitDialog() {
   os_.Show();
 }
 
+bool ShellDialog::PlayReplayFromCommandLine() {
+  // One token (a path with spaces came as one argument, so the whole text
+  // counts), ending in ".cvr", naming a plain file that exists.
+  std::string_view text = commandLine_;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() <= 4) return false;
+  std::string ext(text.substr(text.size() - 4));
+  for (char& c : ext) c = char(std::tolower(uint8_t(c)));
+  if (ext != ".cvr") return false;
+  std::filesystem::path path = GbkToNative(text);
+  if (path.is_relative()) path = launchDir_ / path;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  void* out = nullptr;
+  if (!game_ || game_->QueryInterface(IID_IAdminMessages, &out) != S_OK || !out) return false;
+  auto* admin = static_cast<IAdminMessages*>(out);
+  admin->Notify(ADMIN_PLAY_REPLAY, 0, NativeToGbk(path).c_str());
+  admin->Release();
+  return true;
+}
+
 bool ShellDialog::ParseCommandLine() {
+  if (PlayReplayFromCommandLine()) {
+    std::memset(&launch_, 0, sizeof launch_);
+    return true;
+  }
   switch (ReadLaunchText(commandLine_, launch_)) {
     case LAUNCH_UNCONNECTED: return true;
     case LAUNCH_BAD_TOKENS:

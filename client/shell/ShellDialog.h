@@ -5,6 +5,7 @@
 // IPlayerDirectory, the link as INetSink, and everything in the program as
 // the host window (IHostWindow).
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -92,10 +93,15 @@ class ShellDialog final : public Window,
   void OnGameFrame(uint8_t id, const uint8_t* body, uint16_t length);
   // Destroys the game window and ends the message loop (exit code 0).
   void EndProgram();
+  // A command line that names one existing replay file plays it.
+  bool PlayReplayFromCommandLine();
 
   MessageQueue& queue_;
   OsWindow& os_;
   std::string commandLine_;
+  // The current directory the program was started in: a replay file named
+  // on the command line is relative to it, not to the program directory.
+  std::filesystem::path launchDir_;
   void* app_;
   char programDir_[kProgramDirSize] = {};
   std::unique_ptr<PlayWindow> gameWindow_;

@@ -9,8 +9,10 @@
 #include "client/table/BallTable.h"
 #include "client/table/ImpactSounds.h"
 #include "client/table/Rounding.h"
+#include "client/table/TableOutline.h"
 
 using namespace motion;
+using table::kJawLines;
 
 namespace {
 
@@ -27,14 +29,17 @@ constexpr int kSideZero = 0;
 constexpr int kSideMinus = -1;
 
 // The integer foot of the perpendicular from the ball's rounded centre onto
-// the jaw line y = slope * x + intercept, and the distance to it.
+// the jaw line y = slope * x + intercept, and the distance to it. The lines
+// are the outline's (TableOutline.h), so the drawn jaws are these jaws.
 struct JawFoot {
   int64_t x;
   int64_t y;
   double dist;
 };
 
-JawFoot FootOnJaw(const Ball& b, double slope, double intercept) {
+JawFoot FootOnJaw(const Ball& b, const table::JawLine& jaw) {
+  const double slope = jaw.slope;
+  const double intercept = jaw.intercept;
   const int64_t px = RoundHalfUp(b.x);
   const int64_t py = RoundHalfUp(b.y);
   JawFoot f;
@@ -62,74 +67,74 @@ void BallTable::Cushions(Ball& b) {
     } else if (y > 30 && y < 358) {
       LeftBounce(b);
     } else if (y >= 358) {
-      const JawFoot f = FootOnJaw(b, -1.5, 358);
-      if (f.x <= 4 && f.dist <= 10) JawBounce(b, -1.5f, kSidePlus);
+      const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket3Left]);
+      if (f.x <= 4 && f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket3Left].slope), kSidePlus);
       else if (f.y < 300) LeftBounce(b);
     } else {  // y <= 30
-      const JawFoot f = FootOnJaw(b, 1.5, 30);
-      if (f.x <= 0 && f.dist <= 10) JawBounce(b, 1.5f, kSideZero);
+      const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket0Left]);
+      if (f.x <= 0 && f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket0Left].slope), kSideZero);
       else if (f.y > 30) LeftBounce(b);
     }
   } else if (x + 10 >= 744 && b.vx > 0) {  // right cushion
     if (x > 744) {
       RightBounce(b);
     } else if (y <= 30) {
-      const JawFoot f = FootOnJaw(b, -1, 770);
-      if (f.y <= 28 && f.dist <= 10) JawBounce(b, -1.0f, kSideZero);
+      const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket2Right]);
+      if (f.y <= 28 && f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket2Right].slope), kSideZero);
       else if (f.y > 30) RightBounce(b);
     } else if (y < 358) {
       RightBounce(b);
     } else {  // y >= 358
-      const JawFoot f = FootOnJaw(b, 1.5, -760);
-      if (f.y >= 350 && f.dist <= 10) JawBounce(b, 1.5f, kSidePlus);
+      const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket5Right]);
+      if (f.y >= 350 && f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket5Right].slope), kSidePlus);
       else if (f.y < 348) RightBounce(b);
     }
   } else if (y - 10 <= 0 && b.vy < 0) {  // top cushion
     if (y < -10) {
       BottomBounce(b);  // past the line: sent back the way it came
     } else if (x < 22) {
-      const JawFoot f = FootOnJaw(b, 1, -22);
-      if (f.y <= 2 && f.dist <= 10) JawBounce(b, 1.0f, kSidePlus);
+      const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket0Top]);
+      if (f.y <= 2 && f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket0Top].slope), kSidePlus);
       else if (f.x > 32) TopBounce(b);
     } else if (x < 348) {
       TopBounce(b);
-    } else if (x < 358) {
-      const JawFoot f = FootOnJaw(b, -1, 350);
-      if (f.x >= 344 && f.dist <= 10) JawBounce(b, -1.0f, kSidePlus);
+    } else if (x < table::kTopMiddleMouthFrom) {
+      const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket1Left]);
+      if (f.x >= 344 && f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket1Left].slope), kSidePlus);
       else if (f.x <= 340) TopBounce(b);
-    } else if (x <= 385) {
+    } else if (x <= table::kTopMiddleMouthTo) {
       // The mouth of the top middle pocket.
     } else if (x < 400) {
-      const JawFoot f = FootOnJaw(b, 1, -390);
-      if (f.x <= 395 && f.dist <= 10) JawBounce(b, 1.0f, kSidePlus);
+      const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket1Right]);
+      if (f.x <= 395 && f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket1Right].slope), kSidePlus);
       else if (f.x >= 396) TopBounce(b);
     } else if (x < 718) {
       TopBounce(b);
     } else if (x < 800) {
-      const JawFoot f = FootOnJaw(b, -0.5, 359);
-      if (f.dist <= 10) JawBounce(b, -0.5f, kSidePlus);
+      const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket2Top]);
+      if (f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket2Top].slope), kSidePlus);
     }
   } else if (y + 10 >= 384 && b.vy > 0) {  // bottom cushion
     if (y > 394) {
       BottomBounce(b);
     } else if (x < 24) {
-      const JawFoot f = FootOnJaw(b, -1, 406);
-      if (f.y >= 381 && f.dist <= 10) JawBounce(b, -1.0f, kSideMinus);
+      const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket3Bottom]);
+      if (f.y >= 381 && f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket3Bottom].slope), kSideMinus);
       else if (f.x > 26) BottomBounce(b);
     } else if (x < 348) {
       BottomBounce(b);
     } else if (x < 375) {
-      const JawFoot f = FootOnJaw(b, 1, 36);
-      if (f.dist <= 10) JawBounce(b, 1.0f, kSideZero);
+      const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket4Left]);
+      if (f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket4Left].slope), kSideZero);
     } else if (x < 398) {
-      const JawFoot f = FootOnJaw(b, -1, 780);
-      if (f.x < 398 && f.dist <= 10) JawBounce(b, -1.0f, kSideZero);
+      const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket4Right]);
+      if (f.x < 398 && f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket4Right].slope), kSideZero);
       else if (f.x >= 400) BottomBounce(b);
     } else if (x < 720) {
       BottomBounce(b);
     } else if (x < 734) {
-      const JawFoot f = FootOnJaw(b, 1, -340);
-      if (f.x >= 718 && f.dist <= 10) JawBounce(b, 1.0f, kSideZero);
+      const JawFoot f = FootOnJaw(b, kJawLines[table::kJawPocket5Bottom]);
+      if (f.x >= 718 && f.dist <= 10) JawBounce(b, float(kJawLines[table::kJawPocket5Bottom].slope), kSideZero);
       else if (f.x < 716) BottomBounce(b);
     }
   }

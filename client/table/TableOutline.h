@@ -1,9 +1,12 @@
 #pragma once
 // The outline the cushions give the cloth, in table pixels: the straight
 // stretches of the four cushion noses and the angled jaws that lead into the
-// six pockets, as the bounce code in TableCushions.cpp uses them. Drawings of
-// the table take their lines from here so that a ball turns exactly where a
-// cushion is drawn; a test rolls balls at these lines to keep the two in step.
+// six pockets. The bounce code in TableCushions.cpp reads its jaw lines from
+// here, and drawings of the table take their lines from here, so that a ball
+// turns where a cushion is drawn; a test rolls balls at these lines to keep
+// the two in step.
+#include <cmath>
+
 #include "client/table/TableGeometry.h"
 
 namespace table {
@@ -43,6 +46,25 @@ constexpr JawLine kJawLines[12] = {
     {5, Nose::Bottom, 1.0, -340}, {5, Nose::Right, 1.5, -760},
 };
 
+// Where each jaw sits in kJawLines: by pocket, and for the middle pockets by
+// the side of the mouth it closes.
+enum JawIndex : int {
+  kJawPocket0Left, kJawPocket0Top,
+  kJawPocket1Left, kJawPocket1Right,
+  kJawPocket2Top, kJawPocket2Right,
+  kJawPocket3Left, kJawPocket3Bottom,
+  kJawPocket4Left, kJawPocket4Right,
+  kJawPocket5Bottom, kJawPocket5Right,
+};
+
+// The mouth of the top middle pocket: while a ball's centre is between these
+// x (inclusive) the bounce code checks neither jaw, so the centre may run
+// straight up into the pocket there and the ball's edge reaches one radius
+// further out on each side. The jaws of that pocket are therefore drawn
+// upright at those two lines, not along their sloped bounce lines.
+constexpr int kTopMiddleMouthFrom = 358;
+constexpr int kTopMiddleMouthTo = 385;
+
 // The point where a jaw leaves its cushion nose.
 struct OutlinePoint {
   double x;
@@ -60,6 +82,31 @@ constexpr OutlinePoint JawStart(const JawLine& jaw) {
       return {(kTableHeight - jaw.intercept) / jaw.slope, double(kTableHeight)};
   }
   return {0, 0};
+}
+
+// Where a jaw is drawn: from DrawnJawStart in DrawnJawDirection (a unit
+// vector, away from the cloth into the pocket). The jaw's own line, except for
+// the top middle pocket's upright jaws.
+inline OutlinePoint DrawnJawStart(const JawLine& jaw) {
+  if (jaw.pocket == 1) {
+    const bool left = jaw.slope < 0;
+    return {double(left ? kTopMiddleMouthFrom - kBallRadius : kTopMiddleMouthTo + kBallRadius), 0};
+  }
+  return JawStart(jaw);
+}
+
+inline OutlinePoint DrawnJawDirection(const JawLine& jaw) {
+  if (jaw.pocket == 1) return {0, -1};
+  const double len = std::sqrt(1 + jaw.slope * jaw.slope);
+  OutlinePoint d{1 / len, jaw.slope / len};
+  bool flip = false;
+  switch (jaw.nose) {
+    case Nose::Left: flip = d.x > 0; break;
+    case Nose::Right: flip = d.x < 0; break;
+    case Nose::Top: flip = d.y > 0; break;
+    case Nose::Bottom: flip = d.y < 0; break;
+  }
+  return flip ? OutlinePoint{-d.x, -d.y} : d;
 }
 
 }  // namespace table

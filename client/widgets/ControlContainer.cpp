@@ -219,9 +219,16 @@ HRESULT ControlContainer::SetFocus(IControl* child, BOOL set) {
 
 HRESULT ControlContainer::GetCanvas(ICanvas** out) {
   if (!out) return E_INVALIDARG;
-  if (hosted_ && !canvas_ && hostSite_) hostSite_->GetCanvas(&canvas_);
-  *out = canvas_;
-  return canvas_ ? S_OK : E_FAIL;
+  // A hosted container asks its host every time: the root may release its
+  // canvas (the window closing) while panels and their buttons still live,
+  // and a copy kept here would then point at freed memory.
+  ICanvas* canvas = canvas_;
+  if (hosted_) {
+    canvas = nullptr;
+    if (hostSite_) hostSite_->GetCanvas(&canvas);
+  }
+  *out = canvas;
+  return canvas ? S_OK : E_FAIL;
 }
 
 HRESULT ControlContainer::Invalidate(const RECT* rect) {

@@ -101,7 +101,7 @@ class ControlContainer final : public IControlSite, public IControlList {
   bool hosted_ = false;                  // true for a child control's container
   IControlSite* hostSite_ = nullptr;     // hosted: the parent's container
   HWND hwnd_ = nullptr;                  // root: the tree's window
-  ICanvas* canvas_ = nullptr;            // the tree's canvas, fetched once when hosted
+  ICanvas* canvas_ = nullptr;            // the root's canvas (a hosted container asks its host)
   IControl* capture_ = nullptr;          // child holding the mouse capture
   IControl* focus_ = nullptr;            // child with the keyboard focus
   IControl* hover_ = nullptr;            // child under the mouse

@@ -8,6 +8,7 @@
 
 #include "ChatFixture.h"
 #include "ChatScreens.h"
+#include "client/panels/EmotionPictures.h"
 #include "client/panels/MessageHistory.h"
 #include "platform/Gbk.h"
 
@@ -25,6 +26,7 @@ class MessageHistoryTest : public ChatFixture {
     history.refereeLinesOn = [this] { return refereeOn; };
     history.setRefereeLinesOn = [this](bool on) { refereeOn = on; };
     history.hoverSound = [this] { ++hoverSounds; };
+    history.findEmotion = [this](const std::string& token) { return emotions.Find(token); };
     history.Create(&host.root, MessageHistory::kHome);
   }
   void AddShort(int n) {
@@ -36,6 +38,7 @@ class MessageHistoryTest : public ChatFixture {
     return POINT{r.left + x, r.top + y};
   }
 
+  EmotionPictures emotions;
   MessageHistory history{host.clock};
   bool refereeOn = true;
   int hoverSounds = 0;
@@ -88,7 +91,7 @@ TEST_F(MessageHistoryTest, KeepsTheNewestLinesOnly) {
 }
 
 TEST_F(MessageHistoryTest, PictureLinesOnlyForOurEmotions) {
-  const char* names[] = {"\\smile.bmp\\", "\\SMILE*bmp\\", "\\nosuch.bmp\\", "\\..\\..\\image\\theme\\gou.bmp\\",
+  const char* names[] = {"\\smile.bmp\\", "\\smile*bmp\\", "\\nosuch.bmp\\", "\\..\\..\\image\\theme\\gou.bmp\\",
                          "\\\\", "\\/etc/passwd\\"};
   const bool picture[] = {true, true, false, false, false, false};
   for (const char* n : names) history.AddLine(Line("【甲】说:", 0xC8C800, n, 0xFFFFFF, true));

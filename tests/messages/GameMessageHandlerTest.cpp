@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "client/net/GameMessageId.h"
+#include "client/net/RefereeEvent.h"
+#include "client/net/TableSnapshot.h"
 #include "platform/Gbk.h"
 #include "tests/messages/LeBytes.h"
 
@@ -180,6 +183,108 @@ TEST_F(GameMessageHandlerTest, AMalformedSnapshotChangesNothing) {
   EXPECT_EQ(state.phase, PHASE_AIMING);
   EXPECT_EQ(state.scores[0], 17);
   EXPECT_FALSE(state.tableActive);
+}
+
+// A snapshot the server could send: every ball on its spot or in the rack.
+TableSnapshot Sane(uint8_t phase) {
+  TableSnapshot s;
+  s.recordSize = 0;
+  s.phase = phase;
+  s.ballCount = 22;
+  for (int i = 0; i < 22; ++i) s.placements[i] = {40 + 30 * i, 190, 1};
+  s.striker = 1;
+  s.events = EVENT_STRIKER_CONTINUES | EVENT_SHOW_VALUE;
+  s.eventSeat = 1;
+  s.ballKind = 7;
+  s.shotInPlay = {400, 190, 0, 0, 80, 5};
+  s.result = {0, 1, END_GIVE_UP, 0, {}};
+  return s;
+}
+
+TEST_F(GameMessageHandlerTest, SnapshotsNoTableCouldShowAreRefusedWhole) {
+  struct Case {
+    const char* name;
+    uint8_t phase;
+    void (*change)(TableSnapshot&);
+    bool taken;
+  };
+  const Case cases[] = {
+      {"sane aiming", PHASE_AIMING, [](TableSnapshot&) {}, true},
+      {"sane game over", PHASE_GAME_OVER, [](TableSnapshot&) {}, true},
+      {"no balls at all", PHASE_AIMING, [](TableSnapshot& s) { s.ballCount = 0; }, true},
+      {"ball in a pocket's mouth", PHASE_AIMING, [](TableSnapshot& s) { s.placements[3] = {-30, 414, 1}; }, true},
+      {"potted ball beside the table", PHASE_AIMING, [](TableSnapshot& s) { s.placements[3] = {772, -105, 0}; }, true},
+      {"event seat unused", PHASE_AIMING, [](TableSnapshot& s) { s.events = 0, s.eventSeat = 9, s.ballKind = 0; }, true},
+      {"phase 0", 0, [](TableSnapshot&) {}, false},
+      {"phase 1", 1, [](TableSnapshot&) {}, false},
+      {"phase 7", 7, [](TableSnapshot&) {}, false},
+      {"phase 255", 255, [](TableSnapshot&) {}, false},
+      {"ball flag 2", PHASE_AIMING, [](TableSnapshot& s) { s.placements[0].onTable = 2; }, false},
+      {"ball flag -1", PHASE_AIMING, [](TableSnapshot& s) { s.placements[0].onTable = -1; }, false},
+      {"ball past the left cushion", PHASE_AIMING, [](TableSnapshot& s) { s.placements[5] = {-31, 190, 1}; }, false},
+      {"ball past the bottom cushion", PHASE_AIMING, [](TableSnapshot& s) { s.placements[5] = {300, 415, 1}; }, false},
+      {"ball at the far end of int", PHASE_AIMING, [](TableSnapshot& s) { s.placements[21] = {INT32_MAX, INT32_MIN, 1}; },
+       false},
+      {"potted ball off the window", PHASE_AIMING, [](TableSnapshot& s) { s.placements[1] = {773, 0, 0}; }, false},
+      {"striker 2", PHASE_AIMING, [](TableSnapshot& s) { s.striker = 2; }, false},
+      {"striker 255", PHASE_BALL_IN_HAND, [](TableSnapshot& s) { s.striker = 255; }, false},
+      {"value on seat 2", PHASE_AIMING, [](TableSnapshot& s) { s.eventSeat = 2; }, false},
+      {"concede by seat 7", PHASE_AIMING, [](TableSnapshot& s) { s.events = EVENT_CONCEDE, s.eventSeat = 7; }, false},
+      {"ball kind 0", PHASE_AIMING, [](TableSnapshot& s) { s.ballKind = 0; }, false},
+      {"ball kind 8", PHASE_AIMING, [](TableSnapshot& s) { s.ballKind = 8; }, false},
+      {"shot aimed off the window", PHASE_BALLS_MOVING, [](TableSnapshot& s) { s.shotInPlay.aimX = 5000; }, false},
+      {"winner seat 2", PHASE_GAME_OVER, [](TableSnapshot& s) { s.result.winner = 2; }, false},
+      {"other seat 200", PHASE_GAME_OVER, [](TableSnapshot& s) { s.result.other = 200; }, false},
+      {"end kind 3", PHASE_GAME_OVER, [](TableSnapshot& s) { s.result.endKind = 3; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MatchState before;
+    before.phase = PHASE_AIMING;
+    before.scores[0] = 17;
+    state = before;
+    view.calls.clear();
+    TableSnapshot s = Sane(c.phase);
+    c.change(s);
+    const std::vector<uint8_t> body = EncodeTableSnapshot(s);
+    EXPECT_EQ(handler.OnTableSnapshot(body.data(), body.size()), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(state.phase, c.phase);
+      continue;
+    }
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(state.phase, PHASE_AIMING);
+    EXPECT_EQ(state.scores[0], 17);
+    EXPECT_FALSE(state.tableActive);
+  }
+}
+
+TEST_F(GameMessageHandlerTest, RemotePointsOutsideWhatAPlayerCanPointAtAreIgnored) {
+  struct Case {
+    int id;
+    int phase;
+    int32_t x, y;
+    bool shown;
+  };
+  const Case cases[] = {
+      {MSG_CUEBALL_MOVE, PHASE_BALL_IN_HAND, 0, 0, true},
+      {MSG_CUEBALL_MOVE, PHASE_BALL_IN_HAND, 744, 384, true},
+      {MSG_CUEBALL_MOVE, PHASE_BALL_IN_HAND, -1, 100, false},
+      {MSG_CUEBALL_MOVE, PHASE_BALL_IN_HAND, 100, 385, false},
+      {MSG_CUEBALL_MOVE, PHASE_BALL_IN_HAND, INT32_MIN, INT32_MAX, false},
+      {MSG_AIM_MOVE, PHASE_AIMING, -28, -105, true},
+      {MSG_AIM_MOVE, PHASE_AIMING, 772, 495, true},
+      {MSG_AIM_MOVE, PHASE_AIMING, -29, 0, false},
+      {MSG_AIM_MOVE, PHASE_AIMING, 0, 496, false},
+      {MSG_AIM_MOVE, PHASE_AIMING, INT32_MIN, INT32_MIN, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+    view.calls.clear();
+    state.phase = c.phase;
+    Send(c.id, LeBytes().i32(c.x).i32(c.y));
+    EXPECT_EQ(view.calls.size(), c.shown ? 1u : 0u);
+  }
 }
 
 }  // namespace

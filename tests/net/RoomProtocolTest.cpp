@@ -173,6 +173,19 @@ TEST_F(RoomProtocolTest, StateChangesLandInTheDirectory) {
   EXPECT_EQ(directory.Seat(1)->state, PLAYER_PLAYING);
 }
 
+TEST_F(RoomProtocolTest, AWatcherNamedReadyOrPlayingStaysAWatcher) {
+  // carl watches; a server naming him ready must not seat him in the view of
+  // the game (bob holds seat 1, carl's record says seat 0).
+  ListTable();
+  Send(ROOM_READY, 1, "carl");
+  Send(ROOM_PLAYER, 0, "carl");
+  Send(ROOM_PLAYER, 3, "carl");
+  ASSERT_EQ(directory.Watchers().size(), 1u);
+  EXPECT_EQ(directory.Watchers()[0]->state, PLAYER_WATCHER);
+  EXPECT_FALSE(directory.Watchers()[0]->IsSeated());
+  EXPECT_EQ(game.calls, (Calls{"PlayerOffline(0,carl)"}));
+}
+
 TEST_F(RoomProtocolTest, StatisticsUpdateKeepsState) {
   ListTable();
   Send(ROOM_PLAYER, 6, kStats);

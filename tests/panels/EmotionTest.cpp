@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelHost.h"
-#include "client/panels/EmotionList.h"
+#include "client/panels/EmotionPictures.h"
 #include "client/panels/EmotionPicker.h"
 #include "client/panels/EmotionText.h"
 #include "platform/Gbk.h"
@@ -12,13 +12,12 @@ namespace {
 
 struct PickerFixture : testing::Test {
   PanelHost host;
-  EmotionList list;
+  EmotionPictures pictures;
   EmotionPicker picker;
   std::vector<std::string> sent;
 
   void SetUp() override {
-    ASSERT_EQ(list.Load(), 42u) << "the pack's emotions";
-    picker.SetEmotions(&list);
+    picker.SetEmotions(&pictures);
     picker.onSend = [this](const std::string& s) { sent.push_back(s); };
     picker.Create(&host.root, RECT{EmotionPicker::kPlace.x, EmotionPicker::kPlace.y, 0, 0});
     picker.SetVisible(1);
@@ -30,6 +29,7 @@ struct PickerFixture : testing::Test {
 };
 
 TEST_F(PickerFixture, GridOfTheListMatchesTheReference) {
+  EXPECT_EQ(picker.Count(), 42u) << "the pack's emotions";
   EXPECT_EQ(picker.Columns(), 7);
   EXPECT_EQ(picker.Rows(), 6);
   EXPECT_EQ(picker.GetRect()->right - picker.GetRect()->left, 178);
@@ -45,7 +45,7 @@ TEST_F(PickerFixture, AClickSendsTheEmotionsNameAndHides) {
   const POINT p = Cell(1, 2);  // emotion 9
   host.Click(p.x, p.y);
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], list.At(9).name);
+  EXPECT_EQ(sent[0], "\\" + pictures.Names()[9] + "\\");
   EXPECT_EQ(sent[0].front(), '\\');
   EXPECT_EQ(sent[0].back(), '\\');
   EXPECT_FALSE(picker.IsVisible());

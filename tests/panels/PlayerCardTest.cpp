@@ -3,10 +3,9 @@
 // custom face names from the network taken only as plain file names.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 
-#include "ImageFixtures.h"
+#include "FaceFixture.h"
 #include "PanelHost.h"
 #include "client/net/PlayerInfo.h"
 #include "client/panels/CustomFace.h"
@@ -54,22 +53,10 @@ struct FaceFolder {
   fs::path faces = dir / "customface" / "personalface100";
   FaceFolder() {
     fs::create_directories(faces);
-    std::vector<uint8_t> rgba(100 * 100 * 4);
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 100; ++x) {
-        uint8_t* p = &rgba[size_t(y * 100 + x) * 4];
-        const double d = std::hypot(x - 49.5, y - 49.5);
-        const bool eye = (std::hypot(x - 35, y - 40) < 7) || (std::hypot(x - 64, y - 40) < 7);
-        const bool mouth = y > 62 && y < 70 && std::abs(x - 50) < 20 && std::hypot(x - 50, y - 40) > 24;
-        p[0] = eye || mouth ? 40 : uint8_t(240 - y);
-        p[1] = eye || mouth ? 30 : uint8_t(180 - y / 2);
-        p[2] = eye || mouth ? 30 : uint8_t(60 + x / 2);
-        p[3] = d < 46 ? 255 : d < 50 ? uint8_t(255 * (50 - d) / 4) : 0;
-      }
-    WriteBytes((faces / "round.png").string(), EncodePng(rgba, 100, 100, 6));
+    WriteRoundFace((faces / "round.png").string());
     fs::copy_file(ProgramDirectory() / "faces" / "5.bmp", faces / "Plain.BMP");
     WriteBytes((faces / "notes.doc").string(), Bytes{'h', 'i'});
-    WriteBytes((dir / "secret.png").string(), EncodePng(rgba, 100, 100, 6));
+    WriteRoundFace((dir / "secret.png").string());
   }
   ~FaceFolder() { fs::remove_all(dir); }
   std::string Gbk() const { return NativeToGbk(dir); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/replay/ReplayController.h"
+#include "client/replay/ReplayFileName.h"
 #include "client/replay/ReplayReader.h"
 #include "client/replay/ReplayRecord.h"
 #include "client/replay/ReplayWriter.h"
@@ -172,6 +173,19 @@ TEST_F(ReplayControllerTest, EmptyRecordingLeavesNoFile) {
   EXPECT_FALSE(controller.RecordSnapshot(s4.data(), s4.size(), false));
 }
 
+TEST_F(ReplayControllerTest, RecordingNeverWritesThroughALink) {
+  // A dangling link where the next recording's name would be.
+  fs::create_directories(dir / "VideoReccord");
+  const std::string name = GbkToUtf8(ReplayFileName(folderGbk, clock.LocalTime(), clock.TickCount()));
+  const fs::path link = GbkToNative(Utf8ToGbk(name.substr(0, name.find_last_of('\\')) + "/" +
+                                              name.substr(name.find_last_of('\\') + 1)));
+  fs::create_symlink(dir / "target.cvr", link);
+  ASSERT_TRUE(controller.StartRecording());
+  EXPECT_FALSE(fs::exists(dir / "target.cvr"));
+  EXPECT_NE(GbkToUtf8(controller.Recorder().PathGbk()), name);
+  controller.StopRecording();
+}
+
 TEST_F(ReplayControllerTest, UnwritableFolderRefusesToRecord) {
   fs::create_directories(dir);
   std::ofstream(dir / "VideoReccord") << "a file where the folder should be";
@@ -276,6 +290,10 @@ TEST_F(ReplayControllerTest, RefusedOpensKeepNothing) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_FALSE(controller.OpenInFolder("pipe.cvr"));  // would block if opened
   EXPECT_FALSE(controller.Open(NativeToGbk(dir / "missing.cvr")));
+  // A link in the folder that leads outside it.
+  std::ofstream(dir / "outside.cvr") << "x";
+  fs::create_symlink(dir / "outside.cvr", dir / "VideoReccord" / "link.cvr");
+  EXPECT_FALSE(controller.OpenInFolder("link.cvr"));
   for (size_t i = 1; i < boxes.Entries().size(); ++i)
     EXPECT_EQ(GbkToUtf8(boxes.Entries()[i].textGbk), "无法打开指定的录像文件!") << i;
   EXPECT_FALSE(controller.Playing());

@@ -210,6 +210,8 @@ TEST_F(FrameTest, DifferingReportIsCountedAndTheDeadlineRules) {
   // The striker never reports: the deadline decides, with the server's layout.
   Sync(*other);
   EXPECT_EQ(server.Phase(), PHASE_BALLS_MOVING);
+  // The deadline counts from the server's own result.
+  ASSERT_TRUE(server.WaitSimulated());
   server.Advance(60000);
   auto ruling = other->Until([](const Received& r) {
     return r.id == MSG_TABLE_SNAPSHOT && r.Snapshot().phase != PHASE_BALLS_MOVING;
@@ -284,8 +286,13 @@ TEST_F(FrameTest, LeavingARunningFrameIsAnEscape) {
   Peer* stays = other;
   striker->Close();
   std::vector<std::string> sequence;
+  auto offline = stays->Until([](const Received& r) { return r.IsRoom(ROOM_PLAYER, 3); });
+  ASSERT_TRUE(offline);
+  sequence.push_back("offline " + offline->Text(1));
+  // The seat is held for a return; once the grace has run out the frame is lost.
+  EXPECT_EQ(server.Phase(), PHASE_BALL_IN_HAND);
+  server.Advance(Table::kReconnectGraceMs);
   while (auto r = stays->Next()) {
-    if (r->IsRoom(ROOM_PLAYER, 3)) sequence.push_back("offline " + r->Text(1));
     if (r->id == MSG_TABLE_SNAPSHOT) {
       const TableSnapshot s = r->Snapshot();
       sequence.push_back("phase " + std::to_string(s.phase) + " kind " + std::to_string(s.result.endKind));

@@ -94,6 +94,15 @@ class TestServer {
   bool Simulating(int table = 0) {
     return OnServer([this, table] { return server_->TableAt(table).Simulating(); });
   }
+  // Waits (bounded) until the table's shot in play has its server result,
+  // which a physics thread delivers in its own time.
+  bool WaitSimulated(int table = 0) {
+    for (int i = 0; i < 200000; ++i) {
+      if (!Simulating(table)) return true;
+      std::this_thread::yield();
+    }
+    return false;
+  }
   size_t Connections(int table = 0) {
     return OnServer([this, table] { return server_->TableAt(table).ConnectionCount(); });
   }
@@ -133,8 +142,16 @@ class TestServer {
 // One client connection with blocking reads bounded by a time limit.
 class Peer {
  public:
-  explicit Peer(uint16_t port) {
+  // from: the local loopback address to connect from (127.0.0.1 by default),
+  // so that a test can stand for a player on another machine.
+  explicit Peer(uint16_t port, const char* from = nullptr) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (from) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      ::inet_pton(AF_INET, from, &local.sin_addr);
+      ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);

@@ -160,8 +160,11 @@ TEST_F(ShotOffThreadTest, ResultOfAnAbandonedFrameIsDropped) {
   const Pair pair = StartFrame(alice, bob, "Alice", "Bob");
   pair.striker->Send(MSG_SHOT, EncodeShot(breakShot));
   ASSERT_TRUE(gate.WaitEntered(1));
-  // The other player leaves mid-shot: the striker wins by escape at once.
+  // The other player leaves mid-shot and does not come back: the striker
+  // wins by escape.
   pair.other->Close();
+  ASSERT_TRUE(pair.striker->Until([](const Received& r) { return r.IsRoom(ROOM_PLAYER, 3); }));
+  server->Advance(Table::kReconnectGraceMs);
   auto over = pair.striker->UntilSnapshot(PHASE_GAME_OVER);
   ASSERT_TRUE(over);
   EXPECT_EQ(over->Snapshot().result.endKind, END_ESCAPE);

@@ -31,7 +31,8 @@ inline std::string ProgramDir() {
 
 class Program {
  public:
-  explicit Program(const std::vector<std::string>& args) {
+  // extraEnv: "NAME=value" entries added to the program's environment.
+  explicit Program(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
     const std::string exe = ProgramDir() + "/Cuevora";
     int err[2];
     if (::pipe(err) != 0) return;
@@ -44,6 +45,7 @@ class Program {
     argv.push_back(nullptr);
     // Headless whatever the caller's environment says.
     std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    for (const std::string& e : extraEnv) env.push_back(e);
     for (char** e = environ; *e; ++e)
       if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0) env.push_back(*e);
     std::vector<char*> envp;

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -89,6 +90,18 @@ Bytes Garbage(uint32_t seed) {
   for (int i = 0; i < 400; ++i) {
     if (i % 4 == 0) {
       LoopbackServer::Append(stream, HostileSnapshot(rng));
+      continue;
+    }
+    if (i % 4 == 1) {
+      // A remote cue ball or aim point anywhere, right after a snapshot that
+      // may have set the phase it needs.
+      const int32_t extremes[] = {INT32_MIN, -100000, -1, 0, 372, 100000, INT32_MAX};
+      Bytes point;
+      for (int k = 0; k < 2; ++k) {
+        const uint32_t v = uint32_t(rng() % 2 ? extremes[rng() % 7] : int32_t(rng()));
+        for (int b = 0; b < 4; ++b) point.push_back(uint8_t(v >> (8 * b)));
+      }
+      LoopbackServer::Append(stream, LoopbackServer::Frame(rng() % 2 ? MSG_CUEBALL_MOVE : MSG_AIM_MOVE, point));
       continue;
     }
     uint8_t id = uint8_t(rng());

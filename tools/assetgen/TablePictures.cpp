@@ -39,25 +39,11 @@ struct Point {
 
 Point Image(double tx, double ty) { return {tx + kOffsetX, ty + kOffsetY}; }
 
-// Direction along a jaw that leads away from the cloth into its pocket.
-Point IntoPocket(const table::JawLine& jaw) {
-  const double len = std::sqrt(1 + jaw.slope * jaw.slope);
-  Point d{1 / len, jaw.slope / len};
-  bool flip = false;
-  switch (jaw.nose) {
-    case table::Nose::Left: flip = d.x > 0; break;
-    case table::Nose::Right: flip = d.x < 0; break;
-    case table::Nose::Top: flip = d.y > 0; break;
-    case table::Nose::Bottom: flip = d.y < 0; break;
-  }
-  return flip ? Point{-d.x, -d.y} : d;
-}
-
 // The jaw from where it leaves the nose to where it disappears into the hole.
 void JawEnds(const table::JawLine& jaw, Point& start, Point& end) {
-  const table::OutlinePoint s = table::JawStart(jaw);
+  const table::OutlinePoint s = table::DrawnJawStart(jaw);
   const table::Spot c = table::kPocketCentres[jaw.pocket];
-  const Point d = IntoPocket(jaw);
+  const table::OutlinePoint d = table::DrawnJawDirection(jaw);
   // Run until well inside the hole, or to the point nearest the pocket's
   // centre when the jaw only grazes the hole.
   const double nearest = (c.x - s.x) * d.x + (c.y - s.y) * d.y;

@@ -1,11 +1,14 @@
 #pragma once
-// Writes the frame the bot plays as a replay file the client can open: the
-// header with both names, every snapshot as it arrived, and the bot's own
-// shots with the layout they started from.
+// Writes the frame the bot plays as a replay file the client can open,
+// through the client's own recorder: the header with both names, every
+// snapshot as it arrived, and the bot's own shots with the layout they
+// started from.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "client/replay/ReplayRecorder.h"
 #include "client/table/ShotParams.h"
 #include "platform/Clock.h"
 #include "server/TableLayout.h"
@@ -18,18 +21,15 @@ class BotRecorder {
              const std::string& ownGbk, Clock& clock, std::string& error);
   void RecordSnapshot(const uint8_t* body, size_t size);
   void RecordShot(uint8_t seat, const TableLayout& before, const ShotParams& shot);
-  void Stop() { recording_ = false; }
+  // Ends the recording (a frame that recorded nothing leaves no file).
+  void Stop();
 
-  bool Recording() const { return recording_; }
+  bool Recording() const { return recorder_ && recorder_->Recording(); }
   const std::filesystem::path& Path() const { return path_; }
-  int Records() const { return records_; }
-  bool WriteFailed() const { return writeFailed_; }
+  int Records() const { return recorder_ ? recorder_->RecordedCount() : 0; }
+  bool WriteFailed() const { return recorder_ && recorder_->FailedWrites() > 0; }
 
  private:
-  void Append(int32_t type, int32_t shotStart, const uint8_t* payload, size_t size);
-
+  std::unique_ptr<ReplayRecorder> recorder_;
   std::filesystem::path path_;
-  bool recording_ = false;
-  bool writeFailed_ = false;
-  int records_ = 0;
 };

@@ -1,0 +1,101 @@
+// The chat panels in the real client window (shell, play window, scene, the
+// drawing library and the asset pack), driven through the message bar's and
+// the top bar's buttons and compared with a reference picture of the whole
+// window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstdio>
+#include <memory>
+
+#include "ChatScreens.h"
+#include "client/shell/CuevoraApp.h"
+#include "platform/Gbk.h"
+#include "platform/InputFocus.h"
+#include "platform/ManualClock.h"
+#include "platform/WindowMessages.h"
+
+namespace {
+
+class ChatWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetDefaultClock(&clock_);
+    app_ = std::make_unique<CuevoraApp>();
+    ASSERT_TRUE(app_->InitInstance(""));
+  }
+  void TearDown() override {
+    app_.reset();
+    SetDefaultClock(nullptr);
+  }
+  PlayWindow& Window() { return *app_->Shell()->GameWindow(); }
+  SnookerGame& Game() { return Window().Game(); }
+  // As the OS window does: the cursor position follows the mouse.
+  void Click(int x, int y) {
+    NoteCursorPos(x, y);
+    Window().SendMessage(WM_MOUSEMOVE, 0, MakePointParam(x, y));
+    Window().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointParam(x, y));
+    Window().SendMessage(WM_LBUTTONUP, 0, MakePointParam(x, y));
+    app_->Queue().PumpPending();
+  }
+  void ClickBarButton(SnookerScene::BarButton b) {
+    const RECT r = Game().Scene().MessageBarButton(b).WindowRect();
+    Click(r.left + 5, r.top + 5);
+  }
+
+  ManualClock clock_;
+  std::unique_ptr<CuevoraApp> app_;
+};
+
+TEST_F(ChatWindow, HistoryBubblesAndHelpInTheWindow) {
+  ChatPanels& ui = Game().ChatUi();
+  ASSERT_TRUE(ui.Created());
+  EXPECT_FALSE(ui.History().IsVisible());
+  ClickBarButton(SnookerScene::BAR_HISTORY);
+  ASSERT_TRUE(ui.History().IsVisible());
+
+  MatchChat& chat = Game().Chat();
+  chat.ShowSystem(GbkText("练习模式"));
+  chat.ShowReferee(GbkText("小明开始击球，目标球为红球"));
+  chat.ShowAdmin(GbkText("欢迎来到斯诺克台球室，\r\n祝您玩得愉快！"));
+  ChatRecord r;
+  r.sender = 5;
+  std::snprintf(r.text, sizeof r.text, "%s", GbkText("\\rose.bmp\\"));
+  chat.ShowChat(r);
+  ASSERT_EQ(ui.History().LineCount(), 4u);
+  EXPECT_TRUE(ui.History().LineIsPicture(3));
+  ui.Bubble(1).Show(GbkText("好球！"));
+
+  // The referee switch of the history sets the options' switch.
+  const RECT h = ui.History().WindowRect();
+  Click(h.left + 297, h.top + 8);
+  EXPECT_EQ(Game().Scene().Options().refereeMessagesOn, 0);
+  chat.ShowReferee(GbkText("不会显示"));
+  EXPECT_EQ(ui.History().LineCount(), 4u);
+  Click(h.left + 297, h.top + 8);
+  EXPECT_EQ(Game().Scene().Options().refereeMessagesOn, 1);
+
+  // Help from the top bar's button; its box flips the options' switch.
+  const RECT help = Game().Scene().Bar().ButtonRect(SeatBar::BUTTON_HELP);
+  Click(help.left + 3, help.top + 3);
+  ASSERT_TRUE(ui.Help().IsVisible());
+  Window().SendMessage(WM_MOUSEMOVE, 0, MakePointParam(0, 300));
+  Game().Scene().PaintDirty();
+  ExpectScreen(Game().Scene().Canvas(), RECT{0, 0, 800, 600}, "window_chat");
+  Click(help.left + 3, help.top + 3);
+  EXPECT_FALSE(ui.Help().IsVisible());
+}
+
+TEST_F(ChatWindow, QuickChatOpensFromItsButtonAndClosesAgain) {
+  QuickChatMenu& menu = Game().ChatUi().QuickChat();
+  ClickBarButton(SnookerScene::BAR_QUICK_CHAT);
+  ASSERT_TRUE(menu.IsVisible());
+  ClickBarButton(SnookerScene::BAR_QUICK_CHAT);
+  EXPECT_FALSE(menu.IsVisible()) << "its own button closes it";
+  ClickBarButton(SnookerScene::BAR_QUICK_CHAT);
+  ASSERT_TRUE(menu.IsVisible());
+  Click(400, 300);
+  EXPECT_FALSE(menu.IsVisible()) << "a click on the table closes it";
+}
+
+}  // namespace

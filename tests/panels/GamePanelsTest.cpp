@@ -1,0 +1,164 @@
+// The panels in the running client: the message bar's settings and emotion
+// buttons open them over the table, a wallpaper chosen on the settings panel
+// changes the table at once and reaches the settings file, and an emotion
+// picked is sent as a chat line. Screenshots of the whole window are
+// compared with ref/ (scripts/update-panel-refs.sh).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "FaceFixture.h"
+#include "client/net/PlayerInfo.h"
+#include "client/shell/CuevoraApp.h"
+#include "client/shell/PlayWindow.h"
+#include "client/shell/ShellDialog.h"
+#include "platform/FilePath.h"
+#include "platform/Gbk.h"
+#include "platform/Files.h"
+#include "platform/ManualClock.h"
+#include "platform/PngWriter.h"
+#include "platform/WindowMessages.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class GamePanels : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The client writes its settings file in the program directory, which
+    // the other screen tests read: it is put back as it was afterwards.
+    optionsFile_ = ProgramDirectory() / "GameOption.op";
+    hadOptions_ = ReadWholeFile(NativeToGbk(optionsFile_), savedOptions_);
+    fs::remove(optionsFile_);
+    SetDefaultClock(&clock_);
+    app_ = std::make_unique<CuevoraApp>();
+    ASSERT_TRUE(app_->InitInstance(""));
+  }
+  void TearDown() override {
+    app_.reset();
+    SetDefaultClock(nullptr);
+    if (hadOptions_) WriteWholeFile(NativeToGbk(optionsFile_), savedOptions_.data(), savedOptions_.size());
+    else fs::remove(optionsFile_);
+  }
+
+  PlayWindow& Window() { return *app_->Shell()->GameWindow(); }
+  SnookerGame& Game() { return Window().Game(); }
+  void Click(int x, int y) {
+    Window().SendMessage(WM_MOUSEMOVE, 0, MakePointParam(x, y));
+    Window().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointParam(x, y));
+    Window().SendMessage(WM_LBUTTONUP, 0, MakePointParam(x, y));
+    app_->Queue().PumpPending();
+  }
+  void Frame() {
+    clock_.Advance(16);
+    Game().Scene().OnFrame();
+  }
+
+  void ExpectScreen(const std::string& name) {
+    Game().Scene().PaintDirty();
+    const fs::path shot = fs::temp_directory_path() / ("cuevora-game-" + name + ".png");
+    ASSERT_TRUE(app_->Os().SaveScreenshot(shot));
+    const fs::path reference = fs::path(CUEVORA_PANEL_REFS) / (name + ".png");
+    const char* update = std::getenv("CUEVORA_UPDATE_PANEL_REFS");
+    if (update && std::string(update) == "1") {
+      fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
+      return;
+    }
+    std::vector<uint16_t> got, want;
+    int gw = 0, gh = 0, rw = 0, rh = 0;
+    ASSERT_TRUE(ReadPngRgb565(shot, got, &gw, &gh));
+    ASSERT_TRUE(ReadPngRgb565(reference, want, &rw, &rh)) << "missing reference " << reference;
+    ASSERT_EQ(gw, rw);
+    ASSERT_EQ(gh, rh);
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < got.size(); ++i)
+      if (got[i] != want[i] && differing++ == 0) first = i;
+    EXPECT_EQ(differing, 0u) << name << ": first difference at (" << first % size_t(gw) << ", "
+                             << first / size_t(gw) << "); the rendering is at " << shot;
+  }
+
+  ManualClock clock_;
+  std::unique_ptr<CuevoraApp> app_;
+  fs::path optionsFile_;
+  bool hadOptions_ = false;
+  std::vector<uint8_t> savedOptions_;
+};
+
+TEST_F(GamePanels, SettingsButtonOpensTheSettingsAndAWallpaperTakesEffectAndIsSaved) {
+  MatchPanels& panels = Game().Panels();
+  EXPECT_FALSE(panels.Settings().IsVisible());
+  Click(278, 565);  // the message bar's settings button
+  ASSERT_TRUE(panels.Settings().IsVisible());
+
+  // The sixth wallpaper (index 5): the table changes and the file has it.
+  const RECT at = SettingsPanel::kRect;
+  Click(at.left + 100, at.top + 71 + 18 * 5);
+  EXPECT_EQ(Game().Scene().Options().wallpaper, 5);
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(ReadWholeFile(NativeToGbk(optionsFile_), file)) << "written at once";
+  ASSERT_EQ(file.size(), 24u);
+  EXPECT_EQ(file[4], 5);
+  Frame();
+  ExpectScreen("game_settings");
+
+  Click(278, 565);
+  EXPECT_FALSE(panels.Settings().IsVisible());
+}
+
+TEST_F(GamePanels, EmotionButtonOpensThePickerAndSettingsHideIt) {
+  MatchPanels& panels = Game().Panels();
+  Click(62, 565);  // the emotion button
+  ASSERT_TRUE(panels.Picker().IsVisible());
+  Frame();
+  ExpectScreen("game_emotions");
+  Click(278, 565);
+  EXPECT_TRUE(panels.Settings().IsVisible());
+  EXPECT_FALSE(panels.Picker().IsVisible()) << "the settings take the picker's place";
+}
+
+TEST_F(GamePanels, LobbyCustomFaceShowsOnTheCardAndTheTopBarAndBadNamesAreRefused) {
+  // The lobby's face folder below the program directory, removed afterwards.
+  const fs::path folder = ProgramDirectory() / "customface";
+  struct Remove {
+    fs::path p;
+    ~Remove() { fs::remove_all(p); }
+  } remove{folder};
+  fs::create_directories(folder / "personalface100");
+  ASSERT_TRUE(WriteRoundFace((folder / "personalface100" / "round.png").string()));
+
+  PlayerInfo me, other;
+  GbkCopyCut(me.name, Utf8ToGbk("台球小王子"));
+  me.seat = 0;
+  me.faceId = 12;
+  me.stats.values[STAT_SCORE] = 1286;
+  me.stats.values[STAT_WINS] = 3;
+  me.stats.values[STAT_LOSSES] = 1;
+  GbkCopyCut(other.name, Utf8ToGbk("阿强"));
+  other.seat = 1;
+  other.faceId = 407;
+  Game().PlayerEntered(0, &me);
+  Game().PlayerEntered(1, &other);
+
+  MatchPanels& panels = Game().Panels();
+  Game().SetPlayerFace(0, &me, "round.png");
+  EXPECT_NE(panels.SmallFace(true), nullptr);
+  EXPECT_EQ(panels.Card(true).CustomFace(), &panels.Faces().own);
+  const char* hostile[] = {"../GameOption.op", "..\\image\\theme\\vs.png", "/etc/passwd", "round.png/..", nullptr};
+  for (const char* name : hostile) {
+    Game().SetPlayerFace(1, &other, name);
+    EXPECT_FALSE(panels.Faces().other.IsValid()) << (name ? name : "null");
+    EXPECT_EQ(panels.SmallFace(false), nullptr);
+    EXPECT_EQ(panels.Card(false).CustomFace(), nullptr);
+  }
+  panels.Card(true).SetVisible(1);
+  Frame();
+  ExpectScreen("game_custom_face");
+
+  Game().PlayerLeft(0, &me);
+  EXPECT_FALSE(panels.Faces().own.IsValid());
+  EXPECT_EQ(panels.SmallFace(true), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The real Cuevora program, headless, with scripted mouse input: a practice
+// game recorded with the top bar's record button, then played back by naming
+// the file as the whole command line, must end on the layout the live game
+// ended on. And what other command lines around a replay file do.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/replay/ReplayReader.h"
+#include "client/replay/ReplayRecord.h"
+#include "client/replay/ReplayWriter.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string ProgramDir() {
+  if (const char* dir = std::getenv("CUEVORA_BIN_DIR")) return dir;
+  std::error_code ec;
+  return (fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "bin").string();
+}
+
+struct ProgramRun {
+  int code = -2;       // exit code; -1 when it had to be killed
+  std::string errors;  // standard error: where message boxes go without a display
+};
+
+// Runs the program in dir with an input script (none when empty); waits on
+// the child process, killing it after timeoutMs.
+ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& script, const fs::path& dir,
+               int timeoutMs = 60000) {
+  ProgramRun run;
+  const std::string exe = ProgramDir() + "/Cuevora";
+  std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const fs::path suppressions = dir / "lsan.supp";
+  std::ofstream(suppressions) << "leak:libfontconfig\n";
+  std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                  "LSAN_OPTIONS=suppressions=" + suppressions.string()};
+  if (!script.empty()) env.push_back("CUEVORA_TEST_INPUT=" + script.string());
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "SDL_", 4) != 0 && std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0 &&
+        std::strncmp(*e, "CUEVORA_TEST_INPUT=", 19) != 0)
+      env.push_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const fs::path errFile = dir / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // A relative replay path on the command line is relative to this folder.
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return run;
+  run.code = -1;
+  for (int waited = 0; waited < timeoutMs; waited += 20) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) {
+      run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (run.code == -1) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  std::ifstream in(errFile);
+  std::stringstream s;
+  s << in.rdbuf();
+  run.errors = s.str();
+  return run;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::set<fs::path> Recordings(const fs::path& folder) {
+  std::set<fs::path> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (e.path().extension() == ".cvr") out.insert(e.path());
+  return out;
+}
+
+class ReplayProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("cuevora-replay-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path Script(const std::string& name, const std::string& text) const {
+    std::ofstream(dir / name) << text;
+    return dir / name;
+  }
+  fs::path dir;
+};
+
+TEST_F(ReplayProgram, RecordedPracticePlaysBackToTheSameLayout) {
+  // Recordings go to the program directory's folder (it is writable here).
+  const fs::path folder = fs::path(ProgramDir()) / "VideoReccord";
+  const std::set<fs::path> before = Recordings(folder);
+  const std::string after1 = (dir / "after1.txt").string(), after2 = (dir / "after2.txt").string();
+  const fs::path record = Script("record.txt",
+                                 "wait 200\n"
+                                 "move 635 10\ndown 635 10\nup 635 10\n"             // record
+                                 "wait 100\n"
+                                 "move 480 530\ndown 480 530\nup 480 530\n"          // practice
+                                 "wait 100\n"
+                                 "move 158 330\nwait 50\ndown 158 330\nup 158 330\n"  // cue ball into the D
+                                 "move 667 337\nwait 100\n"                          // aim at a red
+                                 "down 667 337\nwait 800\nup 667 337\n"
+                                 "until-stopped\nstopped " + after1 + "\n"
+                                 // The first shot pots the cue ball: in hand again,
+                                 // then a second shot up the table.
+                                 "wait 300\nmove 158 330\nwait 50\ndown 158 330\nup 158 330\n"
+                                 "move 420 160\nwait 100\ndown 420 160\nwait 300\nup 420 160\n"
+                                 "until-stopped\nstopped " + after2 + "\n"
+                                 "move 635 10\ndown 635 10\nup 635 10\n"             // stop recording
+                                 "wait 100\nquit\n");
+  const ProgramRun recorded = RunProgram({}, record, dir);
+  ASSERT_EQ(recorded.code, 0) << recorded.errors;
+  std::set<fs::path> made;
+  for (const fs::path& p : Recordings(folder))
+    if (!before.count(p)) made.insert(p);
+  ASSERT_EQ(made.size(), 1u) << "one new recording in " << folder;
+  const fs::path file = *made.begin();
+  const ReplayFile replay = ReadReplayFile(file);
+  ASSERT_TRUE(replay.Ok());
+  ASSERT_EQ(replay.records.size(), 2u);
+  EXPECT_EQ(replay.records[0].type, RECORD_SHOT);
+  EXPECT_EQ(replay.records[1].type, RECORD_SHOT);
+
+  // The file alone on the command line (relative to where the program starts).
+  fs::copy_file(file, dir / "game.cvr");
+  fs::remove(file);
+  const std::string shown = (dir / "shown.txt").string();
+  const fs::path play = Script("play.txt",
+                              // Each shot begins with the cue's stroke, before
+                              // the balls move: the waits cover it.
+                              "wait 1500\nuntil-stopped\n"
+                              "wait 1500\nuntil-stopped\n"
+                              "wait 1500\nuntil-stopped\n"
+                              "layout " + shown + "\nquit\n");
+  const ProgramRun played = RunProgram({"game.cvr"}, play, dir);
+  ASSERT_EQ(played.code, 0) << played.errors;
+  EXPECT_EQ(played.errors.find("1号错误"), std::string::npos) << played.errors;
+  const std::string live = ReadText(after2);
+  ASSERT_FALSE(live.empty());
+  EXPECT_NE(ReadText(after1), live);
+  EXPECT_EQ(ReadText(shown), live);
+}
+
+TEST_F(ReplayProgram, RecordingThatCatchesNothingLeavesNoFileAtExit) {
+  const fs::path folder = fs::path(ProgramDir()) / "VideoReccord";
+  const std::set<fs::path> before = Recordings(folder);
+  const fs::path script = Script("idle.txt", "wait 200\nmove 635 10\ndown 635 10\nup 635 10\nwait 200\nquit\n");
+  const ProgramRun run = RunProgram({}, script, dir);
+  EXPECT_EQ(run.code, 0) << run.errors;
+  EXPECT_EQ(Recordings(folder), before);
+}
+
+TEST_F(ReplayProgram, OtherCommandLinesAroundReplayFiles) {
+  // A replay whose header is complete but which holds no record.
+  ASSERT_TRUE(CreateReplayFile(dir / "empty.cvr", ReplayHeader{}));
+  std::ofstream(dir / "notes.txt") << "hello";
+  struct Case {
+    std::vector<std::string> args;
+    const char* box;  // the message box the program shows
+  } cases[] = {
+      {{"empty.cvr"}, "该录像文件不包含录像帧，因此无法播放！"},
+      {{"missing.cvr"}, "1号错误，无法正常启动游戏！"},
+      {{"empty.cvr", "extra"}, "1号错误，无法正常启动游戏！"},
+      {{"notes.txt"}, "1号错误，无法正常启动游戏！"},
+  };
+  const fs::path quit = Script("quit.txt", "wait 300\nquit\n");
+  for (const Case& c : cases) {
+    const ProgramRun run = RunProgram(c.args, quit, dir);
+    EXPECT_EQ(run.code, 0) << c.args[0];
+    EXPECT_NE(run.errors.find(c.box), std::string::npos) << c.args[0] << ": " << run.errors;
+  }
+}
+
+}  // namespace
