@@ -100,6 +100,11 @@ intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
       }
       return 0;
     case WM_SETFOCUS: game_.Scene().ChatBox().Focus(); return 0;
+    case WM_KILLFOCUS:
+      // Another program has the keyboard: the caret stops blinking (and the
+      // window stops repainting for it) until the focus comes back.
+      if (!destroying_) game_.Scene().ChatBox().Blur();
+      return 0;
     case WM_KEYDOWN:
       // Return anywhere puts the caret in the chat line; in the chat line it
       // is the box's own (it asks for the line to be sent).

@@ -91,6 +91,26 @@ TEST(MessageQueue, QuitComesAfterTheMessagesPostedBeforeIt) {
   EXPECT_EQ(window.seen[2].wParam, 2u);
 }
 
+// The idle handler runs once the queue is empty, after the messages that were
+// waiting: it sees their effects and may post more work.
+TEST(MessageQueue, IdleHandlerRunsWhenTheQueueIsEmpty) {
+  ManualClock clock;
+  MessageQueue queue(clock);
+  RecordingWindow window(queue);
+  ASSERT_TRUE(window.Create());
+  window.PostMessage(WM_USER, 1, 0);
+  window.PostMessage(WM_USER, 2, 0);
+  std::vector<size_t> seenAtIdle;
+  queue.SetIdleHandler([&] {
+    seenAtIdle.push_back(window.seen.size());
+    if (seenAtIdle.size() == 1) window.PostMessage(WM_USER, 3, 0);
+    else queue.PostQuit(0);
+  });
+  EXPECT_EQ(queue.Run(), 0);
+  EXPECT_EQ(seenAtIdle, (std::vector<size_t>{3, 4}));  // WM_CREATE and two posts, then the third
+  queue.SetIdleHandler(nullptr);
+}
+
 TEST(MessageQueue, NestedLoopRunsUntilItsConditionWhileTimersGoOn) {
   ManualClock clock;
   MessageQueue queue(clock);
