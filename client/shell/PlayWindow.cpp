@@ -56,7 +56,7 @@ void PlayWindow::OnCreate() {
     OpenSoundPlayer(this, dir.c_str());
     scene.SetSoundPlayer([] { return GetSoundPlayer(); });
   }
-  scene.Create(this, os_ ? os_->Dc() : nullptr, dir, !manualFrames_);
+  game_.Create(this, os_ ? os_->Dc() : nullptr, dir, !manualFrames_);
   scene.Paint(nullptr);  // the first frame reaches the screen at once
 }
 
@@ -77,7 +77,7 @@ intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
   bool handled = false;
   if (!destroying_ && message != WM_CREATE && message != WM_DESTROY) {
     try {
-      handled = scene.HandleMessage(message, wParam, lParam);
+      handled = game_.HandleMessage(message, wParam, lParam);
     } catch (const std::exception&) {
       // A failing control must not take the window down; the message is dropped.
       handled = true;
@@ -87,9 +87,10 @@ intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_CREATE: OnCreate(); return 0;
     case WM_DESTROY:
       destroying_ = true;
-      scene.Destroy();
-      SaveOptions(scene.Options());
+      game_.Destroy();
+      // The sound library goes first, then the settings are written.
       if (os_) CloseSoundPlayer();
+      SaveOptions(scene.Options());
       break;
     case WM_SIZE: scene.Paint(nullptr); return 0;
     case WM_PAINT: {
