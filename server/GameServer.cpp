@@ -4,6 +4,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "client/net/FrameReceiver.h"
@@ -45,18 +46,21 @@ class GameServer::Sink final : public INetSink {
   Connection& c_;
 };
 
-GameServer::GameServer(asio::io_context& io, const ServerConfig& config, Clock& clock, ServerLog& log)
-    : io_(io), config_(config), clock_(clock), log_(log), pollTimer_(io) {
+GameServer::GameServer(asio::io_context& io, const ServerConfig& config, Clock& clock, ServerLog& log,
+                       PhysicsWorker::Simulate simulate)
+    : io_(io), config_(config), clock_(clock), log_(log), pollTimer_(io),
+      physics_(config.physicsThreads, std::move(simulate)) {
   for (int i = 0; i < config_.tables; ++i) {
     TableSetup setup;
     setup.index = i;
     setup.timeoutLimit = config_.timeoutLimit;
     if (size_t(i) < config_.plan.size()) setup.plan = config_.plan[size_t(i)];
-    tables_.push_back(std::make_unique<Table>(setup, *this, clock_, log_));
+    tables_.push_back(std::make_unique<Table>(setup, *this, *this, clock_, log_));
   }
 }
 
 GameServer::~GameServer() {
+  physics_.Stop();
   *alive_ = false;
   if (advanceListener_) clock_.RemoveAdvanceListener(advanceListener_);
 }
@@ -94,8 +98,8 @@ bool GameServer::Start(std::string& error) {
     });
   }
   ArmPoll();
-  log_.Write("listening on %s ports %u..%u for %d tables", config_.bindAddress.c_str(), ports_.front(),
-             ports_.back(), config_.tables);
+  log_.Write("listening on %s ports %u..%u for %d tables; %d physics threads", config_.bindAddress.c_str(),
+             ports_.front(), ports_.back(), config_.tables, physics_.ThreadCount());
   return true;
 }
 
@@ -103,6 +107,17 @@ void GameServer::Stop() {
   if (stopped_) return;
   stopped_ = true;
   pollTimer_.cancel();
+  physics_.Stop();
+  uint64_t shots = 0, steps = 0, micros = 0, longest = 0;
+  for (auto& t : tables_) {
+    const TableCounters& c = t->Counters();
+    shots += c.shotsSimulated;
+    steps += c.simulationSteps;
+    micros += c.simulationMicros;
+    longest = std::max(longest, c.longestSimulationMicros);
+  }
+  log_.Write("stopping: %llu shots re-simulated (%llu steps) in %.1f s, the longest %.1f ms",
+             (unsigned long long)shots, (unsigned long long)steps, double(micros) * 1e-6, double(longest) * 1e-3);
   for (auto& a : acceptors_) {
     asio::error_code ignored;
     a->close(ignored);
@@ -239,6 +254,15 @@ void GameServer::Finish(const std::shared_ptr<Connection>& c, bool tellTable, co
     c->attached = false;
     tables_[size_t(c->table)]->OnDisconnect(c->id);
   }
+}
+
+void GameServer::Run(const ShotJob& job, Done done) {
+  std::weak_ptr<bool> alive = alive_;
+  physics_.Submit(job, [this, alive, done = std::move(done)](ShotSimulation&& result) mutable {
+    asio::post(io_, [this, alive, done = std::move(done), result = std::move(result)] {
+      if (auto a = alive.lock(); a && *a && !stopped_) done(result);
+    });
+  });
 }
 
 void GameServer::ArmPoll() {

@@ -4,6 +4,10 @@
 // so the tables need no locks. Each connection keeps a queue of outgoing
 // frames with at most one write in flight; a reader that falls 256 KiB
 // behind is closed rather than allowed to grow the queue.
+//
+// Shots are re-simulated on the physics worker's threads: a job takes a copy
+// of the layout, and its result is posted back to the io_context, where the
+// table that asked takes it. The network thread never waits for physics.
 #include <asio.hpp>
 #include <cstdint>
 #include <memory>
@@ -12,17 +16,21 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "server/PhysicsWorker.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
 #include "server/Table.h"
 #include "server/TableLink.h"
 
-class GameServer final : public ITableLink {
+class GameServer final : public ITableLink, public IShotRunner {
  public:
   static constexpr size_t kMaxQueuedBytes = 256 * 1024;
   static constexpr uint32_t kPollMs = 100;
 
-  GameServer(asio::io_context& io, const ServerConfig& config, Clock& clock, ServerLog& log);
+  // simulate: what the physics threads run for each shot (tests wrap
+  // SimulateShot to hold a shot back); empty for SimulateShot itself.
+  GameServer(asio::io_context& io, const ServerConfig& config, Clock& clock, ServerLog& log,
+             PhysicsWorker::Simulate simulate = {});
   ~GameServer() override;
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
@@ -42,6 +50,9 @@ class GameServer final : public ITableLink {
   // ITableLink.
   void Send(ConnId conn, const SharedFrame& frame) override;
   void Close(ConnId conn, uint32_t lingerMs) override;
+  // IShotRunner: on a physics thread, the result back on the io_context.
+  void Run(const ShotJob& job, Done done) override;
+  int PhysicsThreads() const { return physics_.ThreadCount(); }
 
  private:
   struct Connection;
@@ -68,4 +79,5 @@ class GameServer final : public ITableLink {
   int advanceListener_ = 0;
   bool stopped_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  PhysicsWorker physics_;  // last: its threads stop before the rest goes
 };

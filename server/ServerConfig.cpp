@@ -21,11 +21,13 @@ bool ParseInt(const std::string& text, long min, long max, long& out) {
 
 const char* ServerUsage() {
   return "usage: cuevora-server --port P [--tables N] [--plan FILE] [--bind ADDRESS] [--timeout-limit K]\n"
+         "                      [--physics-threads T]\n"
          "  --port P           first table's port, 1..65535 (0: ephemeral ports)\n"
          "  --tables N         number of tables, 1..10000 (default 1); table i listens on P + i\n"
          "  --plan FILE        the players each table is kept for\n"
          "  --bind ADDRESS     local address to listen on (default 0.0.0.0)\n"
-         "  --timeout-limit K  time-outs a player may take in a frame, 0..20 (default 3)\n";
+         "  --timeout-limit K  time-outs a player may take in a frame, 0..20 (default 3)\n"
+         "  --physics-threads T  threads that re-simulate shots, 1..64 (default: one fewer than the cores)\n";
 }
 
 bool ParseServerArgs(const std::vector<std::string>& args, ServerConfig& out, std::string& error) {
@@ -50,6 +52,9 @@ bool ParseServerArgs(const std::vector<std::string>& args, ServerConfig& out, st
     } else if (flag == "--timeout-limit") {
       if (!ParseInt(value, 0, 20, n)) return error = "--timeout-limit must be 0..20, not '" + value + "'", false;
       config.timeoutLimit = int(n);
+    } else if (flag == "--physics-threads") {
+      if (!ParseInt(value, 1, 64, n)) return error = "--physics-threads must be 1..64, not '" + value + "'", false;
+      config.physicsThreads = int(n);
     } else if (flag == "--plan") {
       config.planFile = value;
     } else if (flag == "--bind") {

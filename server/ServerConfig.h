@@ -2,7 +2,7 @@
 // The command line of cuevora-server and the optional table plan.
 //
 //   cuevora-server --port P [--tables N] [--plan FILE] [--bind ADDRESS]
-//                  [--timeout-limit K]
+//                  [--timeout-limit K] [--physics-threads T]
 //
 // Table i listens on port P + i. Port 0 gives every table an ephemeral port
 // (tests read them back). The plan file names the two players a table is
@@ -25,6 +25,7 @@ struct ServerConfig {
   uint16_t port = 0;
   int tables = 1;
   int timeoutLimit = 3;
+  int physicsThreads = 0;  // threads that re-simulate shots; 0: one fewer than the cores, at least one
   std::string planFile;
   std::vector<std::array<std::string, 2>> plan;  // GBK names by table; empty strings = open
 };

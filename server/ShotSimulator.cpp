@@ -1,11 +1,13 @@
 #include "server/ShotSimulator.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "client/table/BallTable.h"
 
 ShotSimulation SimulateShot(const BallPlacement (&before)[table::kBallCount], const ShotParams& shot,
-                            uint64_t maxSteps) {
+                            uint64_t maxSteps, const std::atomic<bool>* stop) {
+  const auto t0 = std::chrono::steady_clock::now();
   ShotSimulation result;
   BallTable balls;  // no notify window and no sounds: the server only steps it
   balls.SetPlacements(before, table::kBallCount);
@@ -15,6 +17,10 @@ ShotSimulation SimulateShot(const BallPlacement (&before)[table::kBallCount], co
     const bool hadContact = balls.outcome.firstHit != ShotOutcome::kNone;
     moving = balls.Step();
     ++result.steps;
+    if (stop && result.steps % 4096 == 0 && stop->load(std::memory_order_relaxed)) {
+      result.stopped = true;
+      break;
+    }
     if (!hadContact && balls.outcome.firstHit != ShotOutcome::kNone) {
       // The step that made the first contact: every ball now touching the cue
       // ball took part in it.
@@ -32,6 +38,8 @@ ShotSimulation SimulateShot(const BallPlacement (&before)[table::kBallCount], co
   result.capped = moving;
   balls.GetPlacements(result.after, table::kBallCount);
   result.outcome = balls.outcome;
+  result.micros = uint64_t(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
   return result;
 }
 

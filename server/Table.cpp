@@ -1,6 +1,7 @@
 #include "server/Table.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 #include "client/net/ChatRecord.h"
@@ -44,8 +45,8 @@ SharedFrame SystemText(const std::string& gbk) { return wire::Frame(MSG_SYSTEM_T
 
 }  // namespace
 
-Table::Table(TableSetup setup, ITableLink& link, Clock& clock, ServerLog& log)
-    : setup_(std::move(setup)), link_(link), clock_(clock), log_(log),
+Table::Table(TableSetup setup, ITableLink& link, IShotRunner& physics, Clock& clock, ServerLog& log)
+    : setup_(std::move(setup)), link_(link), physics_(physics), clock_(clock), log_(log),
       judge_([this] { return uint8_t(lot_() & 1); }),
       lot_(setup_.seed ? setup_.seed : clock.TickCount() ^ 0x5bd1e995u) {}
 
@@ -393,11 +394,6 @@ void Table::OnShot(Member& m, const uint8_t* body, size_t size) {
                   received.aimY, received.sideOffset, received.heightOffset, received.power, received.elevation);
     Log(m, "shot parameters out of range, clamped", detail);
   }
-  shot_ = SimulateShot(current_.placements, shot);
-  ++counters_.shotsSimulated;
-  counters_.simulationSteps += shot_.steps;
-  if (shot_.capped) Log(m, "shot still moving at the step cap");
-
   current_.phase = PHASE_BALLS_MOVING;
   current_.events = 0;
   current_.shotInPlay = shot;
@@ -405,9 +401,35 @@ void Table::OnShot(Member& m, const uint8_t* body, size_t size) {
   // Everyone but the striker plays the shot from this snapshot; the striker
   // already plays it and a snapshot would stop its run.
   SendSnapshotAll(current_, m.conn);
+
+  // The server's own run of the shot: the ruling waits for it, the rest of
+  // the table (chat, joiners, reports) does not.
+  simulating_ = true;
+  const uint64_t serial = ++shotSerial_;
+  ShotJob job;
+  std::copy(std::begin(current_.placements), std::end(current_.placements), job.before);
+  job.shot = shot;
+  const int striker = m.seat;
+  // m may be gone once this returns: a runner may answer at once.
+  physics_.Run(job, [this, serial, striker](const ShotSimulation& result) { OnSimulated(serial, striker, result); });
+}
+
+void Table::OnSimulated(uint64_t serial, int striker, const ShotSimulation& result) {
+  // A frame that ended (an escape) or a newer shot makes this result stale.
+  if (!running_ || !simulating_ || serial != shotSerial_) return;
+  simulating_ = false;
+  shot_ = result;
+  ++counters_.shotsSimulated;
+  counters_.simulationSteps += shot_.steps;
+  counters_.simulationMicros += shot_.micros;
+  counters_.longestSimulationMicros = std::max(counters_.longestSimulationMicros, shot_.micros);
+  if (shot_.capped) log_.Write("table %d: seat %d's shot still moving at the step cap", setup_.index, striker);
   // Both clients play it at 2000 steps a second: allow for the stroke
   // animation, a slow machine and the network.
   deadline_ = clock_.TickCount() + 2000 + uint32_t(shot_.steps * 3 / 4) + 5000;
+  for (int seat = 0; seat < 2; ++seat)
+    if (seats_[seat].reported) CheckReport(seat);
+  RuleWhenComplete();
 }
 
 void Table::OnShotReport(Member& m, const uint8_t* body, size_t size) {
@@ -419,18 +441,30 @@ void Table::OnShotReport(Member& m, const uint8_t* body, size_t size) {
   if (seat.reported) return Ignore(m, "second shot report");
   seat.reported = true;
   seat.report = report;
-  const ReportComparison c = CompareReport(report, shot_);
-  if (c.verdict != ReportVerdict::MATCHES) {
-    ++counters_.desyncs;
-    ++seat.desyncs;
-    Log(m, c.verdict == ReportVerdict::INCONSISTENT ? "shot report contradicts itself" : "shot report differs",
-        c.detail.c_str());
-    log_.Write("table %d   client layout %s", setup_.index,
-               FormatLayout(report.placements, SHOT_REPORT_BALLS).c_str());
-    log_.Write("table %d   server layout %s", setup_.index, FormatLayout(shot_.after, SHOT_REPORT_BALLS).c_str());
-    if (seat.desyncs == kDesyncNotice)
-      SendTo(m, SystemText(GbkText("你的游戏画面与服务器不一致，请确认使用的是正式版本")));
-  }
+  // A report that comes before the server's own result is checked with it.
+  if (simulating_) return;
+  CheckReport(m.seat);
+  RuleWhenComplete();
+}
+
+void Table::CheckReport(int seatIndex) {
+  Seat& seat = seats_[seatIndex];
+  const ReportComparison c = CompareReport(seat.report, shot_);
+  if (c.verdict == ReportVerdict::MATCHES) return;
+  ++counters_.desyncs;
+  ++seat.desyncs;
+  Member* m = SeatMember(seatIndex);
+  const char* what = c.verdict == ReportVerdict::INCONSISTENT ? "shot report contradicts itself" : "shot report differs";
+  if (m) Log(*m, what, c.detail.c_str());
+  else log_.Write("table %d seat %d: %s: %s", setup_.index, seatIndex, what, c.detail.c_str());
+  log_.Write("table %d   client layout %s", setup_.index, FormatLayout(seat.report.placements, SHOT_REPORT_BALLS).c_str());
+  log_.Write("table %d   server layout %s", setup_.index, FormatLayout(shot_.after, SHOT_REPORT_BALLS).c_str());
+  if (m && seat.desyncs == kDesyncNotice)
+    SendTo(*m, SystemText(GbkText("你的游戏画面与服务器不一致，请确认使用的是正式版本")));
+}
+
+void Table::RuleWhenComplete() {
+  if (simulating_) return;
   const Member* a = SeatMember(0);
   const Member* b = SeatMember(1);
   const bool allIn = (!a || seats_[0].reported) && (!b || seats_[1].reported);
@@ -492,6 +526,7 @@ void Table::StartFrame() {
   const uint8_t breaker = nextBreaker_ < 0 ? uint8_t(lot_() & 1) : uint8_t(nextBreaker_);
   nextBreaker_ = 1 - breaker;
   running_ = true;
+  simulating_ = false;
   for (Seat& s : seats_) {
     s.timeouts = 0;
     s.desyncs = 0;
@@ -584,6 +619,7 @@ void Table::EndFrame(uint8_t winner, uint8_t endKind, const TableSnapshot& base)
   s.result = GameResult{winner, loser, endKind, 0,
                         {tallies_[names[0]].score, tallies_[names[1]].score, change[0], change[1]}};
   running_ = false;
+  simulating_ = false;
   ++counters_.framesPlayed;
   log_.Write("table %d: frame over, seat %d wins (end kind %d), %d:%d", setup_.index, winner, endKind, s.scores[0],
              s.scores[1]);
@@ -621,7 +657,8 @@ void Table::Depart(Member& m) {
 
 void Table::Poll() {
   const uint32_t now = clock_.TickCount();
-  if (running_ && TickReached(now, deadline_)) {
+  // While the shot is re-simulated its deadline is not known yet.
+  if (running_ && !simulating_ && TickReached(now, deadline_)) {
     if (current_.phase == PHASE_BALLS_MOVING) Rule();
     else TimeFoul();
   }

@@ -2,7 +2,9 @@
 // One two-seat table: who is connected, who sits where, the frame in play and
 // every message the table exchanges with its clients. It is driven by four
 // calls (connect, frame, disconnect, poll) on one thread and answers through
-// ITableLink, so it knows nothing of sockets.
+// ITableLink, so it knows nothing of sockets. Shots are re-simulated by an
+// IShotRunner, whose result comes back on the same thread; until it has, the
+// shot's reports wait and no ruling is made.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -16,6 +18,7 @@
 #include "server/PlayerRecord.h"
 #include "server/ServerLog.h"
 #include "server/ShotJudge.h"
+#include "server/ShotRunner.h"
 #include "server/ShotSimulator.h"
 #include "server/TableLink.h"
 #include "server/TokenBucket.h"
@@ -30,6 +33,8 @@ struct TableSetup {
 struct TableCounters {
   uint64_t shotsSimulated = 0;
   uint64_t simulationSteps = 0;
+  uint64_t simulationMicros = 0;         // wall time the re-simulations took
+  uint64_t longestSimulationMicros = 0;  // the longest single shot
   uint64_t desyncs = 0;          // reports that differ from the server's result
   uint64_t clampedShots = 0;     // shots whose parameters had to be corrected
   uint64_t offendersClosed = 0;  // connections closed for breaking the protocol
@@ -57,7 +62,7 @@ class Table {
   // counts as hostile.
   static constexpr int kIgnoredLimit = 200;
 
-  Table(TableSetup setup, ITableLink& link, Clock& clock, ServerLog& log);
+  Table(TableSetup setup, ITableLink& link, IShotRunner& physics, Clock& clock, ServerLog& log);
 
   // False when the table is full (the caller closes the connection).
   bool OnConnect(ConnId conn);
@@ -71,6 +76,8 @@ class Table {
 
   const TableCounters& Counters() const { return counters_; }
   bool FrameRunning() const { return running_; }
+  // The shot in play is still being re-simulated.
+  bool Simulating() const { return simulating_; }
   uint8_t Phase() const { return running_ ? current_.phase : uint8_t(PHASE_NONE); }
   const TableSnapshot& Current() const { return current_; }
   size_t ConnectionCount() const { return members_.size(); }
@@ -128,6 +135,9 @@ class Table {
   void OnAimMove(Member& m, const uint8_t* body, size_t size);
   void OnShot(Member& m, const uint8_t* body, size_t size);
   void OnShotReport(Member& m, const uint8_t* body, size_t size);
+  void OnSimulated(uint64_t serial, int striker, const ShotSimulation& result);
+  void CheckReport(int seat);
+  void RuleWhenComplete();
   void OnTimeout(Member& m);
   void OnConcede(Member& m);
   void OnGiveUp(Member& m);
@@ -146,6 +156,7 @@ class Table {
 
   TableSetup setup_;
   ITableLink& link_;
+  IShotRunner& physics_;
   Clock& clock_;
   ServerLog& log_;
   ShotJudge judge_;
@@ -160,6 +171,8 @@ class Table {
   bool running_ = false;
   TableSnapshot current_;        // the latest snapshot of the running frame
   ShotSimulation shot_;          // the server's result of the shot in play
+  bool simulating_ = false;      // shot_ is not known yet
+  uint64_t shotSerial_ = 0;      // numbers the shots, so a late result of an ended frame is dropped
   uint32_t deadline_ = 0;        // of the current phase
   int nextBreaker_ = -1;         // -1: by lot
   TableCounters counters_;

@@ -89,6 +89,11 @@ struct Totals {
   uint64_t frames = 0;
   uint64_t errors = 0;
   double physicsSeconds = 0;  // the same shots, simulated here for the reports
+  double busySeconds = 0;     // wall time this process's network thread spent on them
+  Clock::time_point lastBusyEnd;
+  // Relays whose round trip saw none of this process's own simulation: what
+  // the server alone costs.
+  std::vector<double> cleanLatencyUs;
   bool measuring = false;
 };
 
@@ -195,8 +200,11 @@ class LoadTable {
     if (id == MSG_AIM_MOVE && length >= 8 && from != striker_) {
       TablePoint p;
       DecodeTablePoint(body, length, p);
-      if (p.x == aimX_ && totals_.measuring)
-        totals_.latencyUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - aimSent_).count());
+      if (p.x == aimX_ && totals_.measuring) {
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - aimSent_).count();
+        totals_.latencyUs.push_back(us);
+        if (totals_.lastBusyEnd < aimSent_) totals_.cleanLatencyUs.push_back(us);
+      }
       return;
     }
     if (id == MSG_SERVER_ERROR || id == MSG_FORCE_EXIT) {
@@ -254,9 +262,12 @@ class LoadTable {
     // CPU time, not wall time: on a busy machine this process is descheduled
     // in the middle of a shot, and the server's cost is what is estimated.
     const double t0 = ThreadCpuSeconds();
+    const auto wall0 = Clock::now();
     const ShotSimulation sim = SimulateShot(from, SanitizeShot(shot));
+    totals_.lastBusyEnd = Clock::now();
     if (totals_.measuring) {
       totals_.physicsSeconds += ThreadCpuSeconds() - t0;
+      totals_.busySeconds += std::chrono::duration<double>(totals_.lastBusyEnd - wall0).count();
       ++totals_.shots;
     }
     ShotReport report;
@@ -384,6 +395,16 @@ void ServerLoad(benchmark::State& state) {
                  rss.back() / tables, rss.front() > 0 ? rss.back() / rss.front() : 0.0,
                  Percentile(totals.latencyUs, 0.50), Percentile(totals.latencyUs, 0.99), totals.latencyUs.size(),
                  double(totals.shots) / wall);
+    const size_t clean = totals.cleanLatencyUs.size();
+    state.counters["generator_busy_share"] = totals.busySeconds / wall;
+    state.counters["clean_relay_p50_us"] = Percentile(totals.cleanLatencyUs, 0.50);
+    state.counters["clean_relay_p99_us"] = Percentile(totals.cleanLatencyUs, 0.99);
+    std::fprintf(stderr,
+                 "load generator: its network thread spent %.0f%% of the run on its own simulation; "
+                 "%zu of the relays (%.0f%%) saw none of it: p50 %.0f us, p99 %.0f us\n",
+                 totals.busySeconds / wall * 100, clean,
+                 totals.latencyUs.empty() ? 0.0 : 100.0 * double(clean) / double(totals.latencyUs.size()),
+                 Percentile(totals.cleanLatencyUs, 0.50), Percentile(totals.cleanLatencyUs, 0.99));
   }
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);

@@ -34,15 +34,20 @@ void MatchChat::Add(HistoryLine line) {
 bool MatchChat::SendChatLine(const char* text, int length) {
   if (!text || length <= 0) return false;
   if (length > 1024) length = 1024;
+  const size_t n = strnlen(text, size_t(length));
+  // A line that is empty up to its terminator is not a line: it neither
+  // goes out nor uses up the second the next line has to wait.
+  if (n == 0) return false;
   const uint32_t now = clock_.TickCount();
   if (typedBefore_ && now - lastTyped_ <= 999) {
     ShowSystem(GbkText("你聊天太快，请歇息一下再发"));
     return false;
   }
+  if (!SendPhrase(std::string(text, n))) return false;
+  // Only a line that went out starts the wait.
   typedBefore_ = true;
   lastTyped_ = now;
-  const size_t n = strnlen(text, size_t(length));
-  return SendPhrase(std::string(text, n));
+  return true;
 }
 
 bool MatchChat::SendPhrase(const std::string& gbkText) {
@@ -52,17 +57,33 @@ bool MatchChat::SendPhrase(const std::string& gbkText) {
   return true;
 }
 
+int MatchChat::BubbleSide(int senderSeat) const {
+  IPlayerInfo* self = nullptr;
+  if (site_) site_->GetSelf(&self);
+  if (self && self->IsSeated()) return senderSeat == self->GetSeat() ? 0 : 1;
+  return senderSeat == 0 ? 0 : 1;
+}
+
 void MatchChat::ShowChat(const ChatRecord& record) {
   HistoryLine line;
   IPlayerDirectory* players = nullptr;
   if (site_) site_->GetPlayerDirectory(&players);
-  if (IPlayerInfo* sender = players ? players->FindPlayer(record.sender) : nullptr)
+  // The record's text always ends within its buffer. Control characters a
+  // peer put in would break the line's layout; they are shown as blanks (a
+  // GBK trail byte is never below 0x40, so no character is split).
+  std::string text(record.text, strnlen(record.text, sizeof record.text));
+  for (char& c : text)
+    if (uint8_t(c) < 0x20) c = ' ';
+  if (IPlayerInfo* sender = players ? players->FindPlayer(record.sender) : nullptr) {
     line.prefix = GbkText("【") + NameOf(sender) + GbkText("】说:");
+    const bool seated = sender->IsSeated();
+    if (seated && showBubble && historyVisible && !historyVisible()) showBubble(BubbleSide(sender->GetSeat()), text);
+  }
   line.prefixColour = 0xC8C800;
-  line.text = record.text;
   line.textColour = 0xFFFFFF;
-  const size_t n = line.text.size();
-  line.isPicture = n >= 2 && line.text[0] == '\\' && line.text[n - 1] == '\\';
+  const size_t n = text.size();
+  line.isPicture = n >= 2 && text[0] == '\\' && text[n - 1] == '\\';
+  line.text = std::move(text);
   Add(std::move(line));
 }
 
@@ -101,10 +122,13 @@ void MatchChat::ShowTutorial(int number) {
     text = "将圆形鼠标和要击打的球相切，然后看圆形鼠标的圆心和要击打的球的球心所确定的直线是否通过想要进的洞，"
            "如果你确定经过并且球运动的过程中不会碰到其它球或桌边，则球进的几率很高";
   if (!text) return;
+  if (showHistory) showHistory();
   Add({GbkText("【系统教程】:"), 0x0000FF, GbkText(text), 0xFFC850, false});
 }
 
 void MatchChat::ShowPlayerEvent(PlayerEvent event, IPlayerInfo* player) {
+  // Losing and regaining the connection is told of seated players only.
+  if ((event == PLAYER_OFFLINE || event == PLAYER_BACK) && !(player && player->IsSeated())) return;
   const char* text = event == PLAYER_LEFT ? "走了" : event == PLAYER_OFFLINE ? "断线了" : event == PLAYER_BACK ? "回来了" : "";
   Add({GbkText("【") + NameOf(player) + GbkText("】"), 0xF0F000, GbkText(text), 0xFFFFFF, false});
 }

@@ -28,6 +28,13 @@ class MatchChat {
   void SetSite(IGameSite* site) { site_ = site; }
   // Referee lines appear only while this says so (the options' switch).
   std::function<bool()> refereeLinesOn;
+  // The speech bubbles: a received chat of a seated sender is shown in the
+  // bubble of its side (0 left, the own seat; 1 right) while the history is
+  // hidden. Either hook may be unset: then no bubble is shown.
+  std::function<void(int side, const std::string& gbkText)> showBubble;
+  std::function<bool()> historyVisible;
+  // Makes the message history visible (a tutorial line is shown in it).
+  std::function<void()> showHistory;
 
   // A typed line (at most 1024 bytes are read): true when sent, so the
   // caller empties the chat box.
@@ -46,6 +53,9 @@ class MatchChat {
 
  private:
   void Add(HistoryLine line);
+  // The bubble side of a seated sender: 0 (left) for the own seat, else 1.
+  // A watcher sees seat 0 on the left.
+  int BubbleSide(int senderSeat) const;
 
   Clock& clock_;
   IGameSite* site_ = nullptr;

@@ -1,10 +1,39 @@
 #include "client/match/SeatBar.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "client/widgets/DrawAlphaImage.h"
+#include "platform/Gbk.h"
+#include "platform/TextDc.h"
+#include "platform/TextFont.h"
+
 namespace {
 bool Valid(ISurface* s) { return s && s->IsValid(); }
+bool Valid(IAlphaSurface* s) { return s && s->IsValid(); }
+
+// Places of each side's items, own side first (window coordinates).
+constexpr POINT kReadyAt[2] = {{180, 24}, {490, 24}};
+constexpr POINT kFaceAt[2] = {{32, 33}, {736, 33}};
+constexpr POINT kMoneyAt[2] = {{68, 50}, {720, 50}};
+constexpr POINT kSampleAt[2] = {{299, 33}, {473, 33}};
+constexpr POINT kAwardAt[2] = {{150, 32}, {610, 32}};
+constexpr POINT kOfflineAt[2] = {{170, 28}, {602, 28}};
+constexpr RECT kNameRect[2] = {{70, 32, 140, 48}, {666, 32, 728, 48}};
+constexpr RECT kScoreRect[2] = {{82, 50, 140, 66}, {666, 50, 722, 66}};
+// The result marks stand between the name fields and the target samples.
+constexpr POINT kResultAt[2] = {{162, 24}, {508, 24}};
+// Everything a side draws lies inside its half of the seat area.
+constexpr RECT kSideArea[2] = {{0, 23, 372, 80}, {428, 23, 800, 80}};
+constexpr RECT kClockRect{375, 42, 425, 74};
+constexpr int32_t kClockDigitW = 25, kClockDigitH = 32;
+constexpr int32_t kAwardDigitsLeft = 200, kAwardDigitsRight = 598, kAwardDigitsTop = 38;
+
+std::string Decimal(int32_t v) { return std::to_string(v); }
 }  // namespace
 
 void SeatBar::Load(const std::string& dir) {
+  programDir_ = dir;
   const std::string theme = dir + "\\image\\theme\\";
   title_.LoadFile(theme + "title.bmp");
   seatBackground_.LoadFile(theme + "seatbkgnd.bmp");
@@ -22,6 +51,216 @@ void SeatBar::Load(const std::string& dir) {
   }
   buttons_[BUTTON_MINIMIZE].rect = {743, 2, 764, 22};
   buttons_[BUTTON_EXIT].rect = {769, 2, 790, 22};
+  readyMark_.LoadTgaFile(theme + "ready.tga");
+  offlineMark_.LoadFile(theme + "offline.bmp");
+  awardIcon_.LoadFile(theme + "award.bmp");
+  moneyIcon_.LoadFile(theme + "Money.bmp");
+  clockDigits_.LoadPngFile(theme + "Number_clock.png");
+  awardDigits_.LoadPngFile(theme + "Number_award.png");
+  winMark_.LoadPngFile(theme + "win.png");
+  lossMark_.LoadPngFile(theme + "loss.png");
+  // The target samples are the table's own ball pictures.
+  for (size_t i = 0; i < samples_.size(); ++i)
+    samples_[i].LoadTgaFile(dir + "\\image\\ball\\" + std::to_string(i) + ".tga");
+}
+
+// Seats ----------------------------------------------------------------------
+
+void SeatBar::InvalidateSide(int side) {
+  if (ValidSide(side)) Invalidate(kSideArea[Index(side)]);
+}
+
+void SeatBar::RenderLabels(int side) {
+  SeatSide& s = sides_[Index(side)];
+  const size_t i = Index(side);
+  static const std::shared_ptr<TextFont> font = TextFont::CreatePoint(90, GbkText("宋体"));
+  const struct {
+    TextBitmap& bitmap;
+    const RECT& rect;
+    std::string text;
+  } labels[] = {{s.nameText, kNameRect[i], s.name}, {s.scoreText, kScoreRect[i], s.seated ? Decimal(s.score) : ""}};
+  for (const auto& l : labels) {
+    const int32_t w = l.rect.right - l.rect.left, h = l.rect.bottom - l.rect.top;
+    if (!textReference_ || (!l.bitmap.IsValid() && !l.bitmap.Create(textReference_, w, h))) continue;
+    l.bitmap.FillColour(COLOUR_KEY);
+    if (l.text.empty()) continue;
+    l.bitmap.dc.SelectFont(font);
+    l.bitmap.dc.SetTextColor(TextRgb(255, 255, 255));
+    l.bitmap.dc.SetBkMode(TEXT_TRANSPARENT);
+    RECT area{0, 0, w, h};
+    l.bitmap.dc.DrawText(l.text.c_str(), int32_t(l.text.size()), &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  }
+}
+
+void SeatBar::SetSide(int side, const std::string& gbkName, int32_t score, int faceId) {
+  if (!ValidSide(side)) return;
+  SeatSide& s = sides_[Index(side)];
+  s.seated = true;
+  // A name is at most 31 bytes on the wire; anything longer is cut at a
+  // whole character.
+  size_t n = 0;
+  while (n < gbkName.size()) {
+    const size_t step = uint8_t(gbkName[n]) >= 0x81 && n + 1 < gbkName.size() ? 2 : 1;
+    if (n + step > 31) break;
+    n += step;
+  }
+  s.name = gbkName.substr(0, n);
+  s.score = score;
+  s.faceId = faceId;
+  s.face.Reset();
+  // Built-in faces are "faces\<n>.bmp" below the program directory.
+  if (faceId >= 0) s.face.LoadFile(programDir_ + "\\faces\\" + std::to_string(faceId % 1000) + ".bmp");
+  RenderLabels(side);
+  InvalidateSide(side);
+}
+
+void SeatBar::SetScore(int side, int32_t score) {
+  if (!ValidSide(side)) return;
+  sides_[Index(side)].score = score;
+  RenderLabels(side);
+  Invalidate(kScoreRect[Index(side)]);
+}
+
+void SeatBar::ClearSide(int side) {
+  if (!ValidSide(side)) return;
+  SeatSide& s = sides_[Index(side)];
+  s.seated = false;
+  s.name.clear();
+  s.score = 0;
+  s.faceId = -1;
+  s.face.Reset();
+  s.ready = false;
+  s.offline = false;
+  RenderLabels(side);
+  InvalidateSide(side);
+}
+
+void SeatBar::Clear() {
+  ClearSide(SIDE_OWN);
+  ClearSide(SIDE_OTHER);
+  SetStriker(kNoSide);
+  SetClock(kClockHidden);
+  SetResult(kNoSide);
+  awardShown_ = true;
+}
+
+void SeatBar::SetCustomFace(int side, ISurface* face) {
+  if (!ValidSide(side)) return;
+  sides_[Index(side)].customFace = face;
+  InvalidateSide(side);
+}
+
+void SeatBar::SetReady(int side, bool ready) {
+  if (!ValidSide(side)) return;
+  sides_[Index(side)].ready = ready;
+  if (ready && awardShown_) {
+    awardShown_ = false;
+    InvalidateSide(SIDE_OWN);
+    InvalidateSide(SIDE_OTHER);
+  }
+  InvalidateSide(side);
+}
+
+void SeatBar::SetOffline(int side, bool offline) {
+  if (!ValidSide(side)) return;
+  sides_[Index(side)].offline = offline;
+  InvalidateSide(side);
+}
+
+void SeatBar::SetStriker(int side) {
+  if (!ValidSide(side)) side = kNoSide;
+  if (side == striker_) return;
+  InvalidateSide(striker_);
+  striker_ = side;
+  InvalidateSide(striker_);
+}
+
+void SeatBar::SetTarget(int targetCode) {
+  if (targetCode == target_) return;
+  target_ = targetCode;
+  InvalidateSide(striker_);
+}
+
+void SeatBar::SetClock(int seconds) {
+  if (seconds < 0 && seconds != kClockHidden) seconds = 0;
+  if (seconds > 99) seconds = 99;
+  if (seconds == clock_) return;
+  clock_ = seconds;
+  Invalidate(kClockRect);
+}
+
+void SeatBar::SetAward(int side, int32_t value) {
+  if (!ValidSide(side)) return;
+  sides_[Index(side)].award = value;
+  InvalidateSide(side);
+}
+
+void SeatBar::SetResult(int winnerSide) {
+  if (!ValidSide(winnerSide)) winnerSide = kNoSide;
+  if (winnerSide == winner_) return;
+  winner_ = winnerSide;
+  InvalidateSide(SIDE_OWN);
+  InvalidateSide(SIDE_OTHER);
+}
+
+// Painting -------------------------------------------------------------------
+
+void SeatBar::PaintSide(ICanvas* canvas, int side) {
+  const size_t i = Index(side);
+  const SeatSide& s = sides_[i];
+  if (!canvas->IntersectsDirty(&kSideArea[i])) return;
+  if (s.ready && Valid(readyMark_.GetSurface()))
+    canvas->BlitAlpha(kReadyAt[i].x, kReadyAt[i].y, readyMark_.GetSurface(), ALPHA_PREMULTIPLIED_ALT);
+  ISurface* face = Valid(s.customFace) ? s.customFace : s.face.GetSurface();
+  if (s.seated && Valid(face)) {
+    canvas->Blit(kFaceAt[i].x, kFaceAt[i].y, face, BLIT_COPY);
+    if (Valid(moneyIcon_.GetSurface())) canvas->Blit(kMoneyAt[i].x, kMoneyAt[i].y, moneyIcon_.GetSurface(), BLIT_KEYED);
+  }
+  if (s.nameText.IsValid()) canvas->Blit(kNameRect[i].left, kNameRect[i].top, s.nameText.GetSurface(), BLIT_KEYED);
+  if (s.scoreText.IsValid()) canvas->Blit(kScoreRect[i].left, kScoreRect[i].top, s.scoreText.GetSurface(), BLIT_KEYED);
+  if (striker_ == side) {
+    const int sample = target_ >= 1 && target_ <= 7 ? target_ : target_ == 30 ? 0 : -1;
+    if (sample >= 0 && Valid(samples_[size_t(sample)].GetSurface()))
+      canvas->BlitAlpha(kSampleAt[i].x, kSampleAt[i].y, samples_[size_t(sample)].GetSurface(), ALPHA_PREMULTIPLIED_ALT);
+  }
+  if (awardShown_) PaintAward(canvas, side);
+  if (s.offline && Valid(offlineMark_.GetSurface()))
+    canvas->Blit(kOfflineAt[i].x, kOfflineAt[i].y, offlineMark_.GetSurface(), BLIT_KEYED);
+  if (winner_ != kNoSide) {
+    IAlphaSurface* mark = (winner_ == side ? winMark_ : lossMark_).GetSurface();
+    if (Valid(mark)) DrawAlphaImage(canvas, kResultAt[i].x, kResultAt[i].y, mark, 4);
+  }
+}
+
+void SeatBar::PaintAward(ICanvas* canvas, int side) {
+  const size_t i = Index(side);
+  if (Valid(awardIcon_.GetSurface())) canvas->Blit(kAwardAt[i].x, kAwardAt[i].y, awardIcon_.GetSurface(), BLIT_COPY);
+  IAlphaSurface* digits = awardDigits_.GetSurface();
+  const int32_t value = sides_[i].award;
+  if (value < 0 || !Valid(digits)) return;
+  const int32_t dw = digits->GetWidth() / 10, dh = digits->GetHeight();
+  const std::string text = Decimal(value);
+  // The own digits start at x 200, the other's end at x 598.
+  int32_t x = side == SIDE_OWN ? kAwardDigitsLeft : kAwardDigitsRight - dw * int32_t(text.size());
+  for (char c : text) {
+    DrawAlphaImageRect(canvas, x, kAwardDigitsTop, dw, dh, digits, dw * (c - '0'), 0, 4);
+    x += dw;
+  }
+}
+
+void SeatBar::PaintClock(ICanvas* canvas) {
+  IAlphaSurface* digits = clockDigits_.GetSurface();
+  if (clock_ == kClockHidden || !Valid(digits) || !canvas->IntersectsDirty(&kClockRect)) return;
+  // One digit stands in the middle of the 50-pixel window, two fill it.
+  auto digit = [&](int32_t x, int d) {
+    DrawAlphaImageRect(canvas, kClockRect.left + x, kClockRect.top, kClockDigitW, kClockDigitH, digits,
+                       kClockDigitW * d, 0, 4);
+  };
+  if (clock_ < 10) digit(16, clock_);
+  else {
+    digit(0, clock_ / 10);
+    digit(25, clock_ % 10);
+  }
 }
 
 void SeatBar::Paint(ICanvas* canvas) {
@@ -30,6 +269,9 @@ void SeatBar::Paint(ICanvas* canvas) {
   if (ISurface* seats = seatBackground_.GetSurface(); Valid(seats))
     canvas->Blit((800 - seats->GetWidth()) / 2, 23, seats, BLIT_COPY);
   if (Valid(logo_.GetSurface())) canvas->Blit(12, 1, logo_.GetSurface(), BLIT_KEYED);
+  PaintSide(canvas, SIDE_OWN);
+  PaintSide(canvas, SIDE_OTHER);
+  PaintClock(canvas);
   for (BarButton& b : buttons_) {
     ISurface* strip = b.strip.GetSurface();
     if (!Valid(strip)) continue;

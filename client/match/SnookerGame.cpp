@@ -50,7 +50,6 @@ SnookerGame::SnookerGame(::Clock& clock) : time_(clock), scene_(clock), chat_(cl
   scene_.onPlaced = [this](TablePoint at) { OnPlaced(at); };
   scene_.onChargeStart = [this] { scene_.Buttons().Show(ActionButtons::GIVE_UP, false); };
   scene_.onShotReleased = [this](const ShotParams& shot) { OnShotReleased(shot); };
-  scene_.onPracticeStarted = [this] { chat_.ShowSystem(GbkText("练习模式")); };
 }
 
 void SnookerGame::Create(HWND window, HDC dc, const std::string& programDir, bool startFrameTimer) {
@@ -60,11 +59,25 @@ void SnookerGame::Create(HWND window, HDC dc, const std::string& programDir, boo
   chat_.refereeLinesOn = [this] { return scene_.Options().refereeMessagesOn != 0; };
   sounds_.effectsOn = [this] { return scene_.Options().soundEffectsOn != 0; };
   sounds_.SetProgramDir(programDir);
+  panels_.Create(scene_.Controls(), scene_.Options(), programDir);
+  panels_.sendPhrase = [this](const std::string& text) { chat_.SendPhrase(text); };
+  scene_.onSettingsClicked = [this] { panels_.ToggleSettings(); };
+  scene_.onEmotionClicked = [this] { panels_.ToggleEmotions(); };
+  panels_.Result().onContinue = [this] {
+    panels_.Result().FadeOut();
+    Start();
+  };
+  panels_.Result().onExit = [this] { RequestExit(); };
 }
 
 void SnookerGame::Destroy() {
   for (uintptr_t id : {kPlacementTimer, kAimTimer, kResultTimer, kButtonsBackTimer, uintptr_t(TurnClock::kTimerId)})
     KillTimer(id);
+  // The panels leave the control tree before its root goes.
+  for (Control* panel : {static_cast<Control*>(&panels_.Result()), static_cast<Control*>(&panels_.Settings()),
+                         static_cast<Control*>(&panels_.Emotions()), static_cast<Control*>(&panels_.Card(true)),
+                         static_cast<Control*>(&panels_.Card(false))})
+    panel->Reset();
   scene_.Destroy();
 }
 
@@ -84,7 +97,9 @@ bool SnookerGame::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
     }
   }
   switch (message) {
-    case WM_CONTROL_CLICKED: OnButton(wParam); return true;
+    case WM_CONTROL_CLICKED:
+      if (OnButton(wParam)) return true;
+      break;  // the panels' own buttons
     case WM_TIMER:
       switch (wParam) {
         case TurnClock::kTimerId: OnClockTick(); return true;
@@ -104,15 +119,15 @@ bool SnookerGame::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
   return scene_.HandleMessage(message, wParam, lParam);
 }
 
-void SnookerGame::OnButton(uintptr_t control) {
-  if (scene_.Confirm().OnClicked(control)) return;
+bool SnookerGame::OnButton(uintptr_t control) {
+  if (scene_.Confirm().OnClicked(control)) return true;
   switch (scene_.Buttons().Find(control)) {
-    case ActionButtons::START: Start(); break;
-    case ActionButtons::PRACTICE: PracticeRequested(); break;
-    case ActionButtons::RESET: ResetRequested(); break;
-    case ActionButtons::CONCEDE: ConcedeShot(); break;
-    case ActionButtons::GIVE_UP: GiveUp(); break;
-    default: break;
+    case ActionButtons::START: Start(); return true;
+    case ActionButtons::PRACTICE: PracticeRequested(); return true;
+    case ActionButtons::RESET: ResetRequested(); return true;
+    case ActionButtons::CONCEDE: ConcedeShot(); return true;
+    case ActionButtons::GIVE_UP: GiveUp(); return true;
+    default: return false;
   }
 }
 
@@ -147,16 +162,35 @@ int SnookerGame::SideOf(int seat) const {
 }
 
 void SnookerGame::RefreshTopBar() {
-  // The top bar draws the two sides, the striker's target and the clock from
-  // these records once it shows seat contents; until then they are the
-  // game's own account of what the bar shows.
-  scene_.Bar();
+  SeatBar& bar = scene_.Bar();
+  for (int side = 0; side < 2; ++side) {
+    const TopBarSide& s = sides_[side];
+    TopBarSide& was = onBar_[side];
+    if (s.name != was.name || s.score != was.score || s.faceId != was.faceId) {
+      if (s.name.empty()) bar.ClearSide(side);
+      else bar.SetSide(side, s.name, s.score, s.faceId);
+    }
+    if (s.ready != was.ready || s.name != was.name) bar.SetReady(side, s.ready);
+    if (s.offline != was.offline || s.name != was.name) bar.SetOffline(side, s.offline);
+    was = s;
+  }
+  const int phase = match_.phase;
+  const bool turn = (phase == PHASE_BALL_IN_HAND || phase == PHASE_AIMING || phase == PHASE_BALLS_MOVING) &&
+                    ValidSeat(match_.striker) && !scene_.Practising();
+  bar.SetStriker(turn ? SideOf(match_.striker) : SeatBar::kNoSide);
+  bar.SetTarget(turn ? match_.target : 0);
+  bar.SetClock(clockShown_ ? clock_.Seconds() : SeatBar::kClockHidden);
+  int winner = SeatBar::kNoSide;
+  for (int side = 0; side < 2; ++side)
+    if (sides_[side].result == 1) winner = side;
+  bar.SetResult(winner);
 }
 
 void SnookerGame::FillSide(int seat, IPlayerInfo* player) {
   TopBarSide& side = sides_[SideOf(seat)];
   side.name = PlayerName(player);
   side.score = Stats(player).values[1];
+  side.faceId = player ? player->GetFaceId() : -1;
   RefreshTopBar();
 }
 
@@ -284,7 +318,7 @@ int SnookerGame::CanExit() {
 }
 
 HRESULT SnookerGame::ResetTable() {
-  if (onHideResult) onHideResult();
+  HideResult();
   resultShown_ = false;
   scene_.ResetScene();
   sides_[0].ready = sides_[1].ready = false;
@@ -296,7 +330,7 @@ HRESULT SnookerGame::ResetTable() {
 }
 
 HRESULT SnookerGame::ClearTable() {
-  if (onHideResult) onHideResult();
+  HideResult();
   resultShown_ = false;
   scene_.ResetScene();
   scene_.Buttons().Show(ActionButtons::START, true);
@@ -383,6 +417,7 @@ HRESULT SnookerGame::SetPlayerFace(int seat, IPlayerInfo* player, const char* fi
   std::string name(file, GbkCutLength(file, 255));
   if (name.find("..") != std::string::npos || name.find('/') != std::string::npos) return E_INVALIDARG;
   faces_[seat] = name;
+  panels_.SetCustomFace(SideOf(seat) == 0, name.c_str());
   if (onFace) onFace(seat, name);
   return S_OK;
 }
@@ -430,7 +465,7 @@ void SnookerGame::GiveUp() {
 void SnookerGame::PracticeRequested() {
   scene_.Buttons().Show(ActionButtons::PRACTICE, false);
   if (match_.tableActive && match_.phase != PHASE_NONE && match_.phase != PHASE_GAME_OVER) return;
-  if (onHideResult) onHideResult();
+  HideResult();
   resultShown_ = false;
   StopClock();
   for (uintptr_t id : {kPlacementTimer, kAimTimer}) KillTimer(id);
@@ -582,6 +617,24 @@ void SnookerGame::EnterGameOver(const TableSnapshot& s) {
 void SnookerGame::ShowResult() {
   KillTimer(kResultTimer);
   const GameResult& r = match_.result;
+  ResultBlock block;
+  block.winnerSeat = r.winner;
+  block.otherSeat = r.other;
+  block.endKind = r.endKind;
+  // The server's four values: the totals of seat 0 and 1, then this game's scores.
+  block.totalScore[0] = r.values[0];
+  block.totalScore[1] = r.values[1];
+  block.gameScore[0] = r.values[2];
+  block.gameScore[1] = r.values[3];
+  for (int seat = 0; seat < 2; ++seat) {
+    block.name[seat] = names_[seat];
+    IPlayerInfo* p = SeatPlayer(seat);
+    block.faceId[seat] = p ? p->GetFaceId() : 0;
+  }
+  block.localSeat = OwnSeated() ? match_.ownSeat : 0;
+  panels_.ShowResult(block);
+  // Only a seated player can play on.
+  panels_.Result().ContinueButton().SetVisible(OwnSeated() ? 1 : 0);
   if (onShowResult) onShowResult(r, match_.ownSeat);
   resultShown_ = true;
   if (r.endKind == END_GIVE_UP && ValidSeat(r.winner))
@@ -589,6 +642,11 @@ void SnookerGame::ShowResult() {
   sounds_.GameEnded(int(r.winner) == match_.ownSeat);
   BringToTop();
   chat_.ShowReferee(GbkText("本局游戏结束"));
+}
+
+void SnookerGame::HideResult() {
+  if (panels_.Result().IsVisible()) panels_.Result().FadeOut();
+  if (onHideResult) onHideResult();
 }
 
 void SnookerGame::ButtonsBack() {

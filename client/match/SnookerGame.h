@@ -15,6 +15,7 @@
 #include "client/match/GameMessageHandler.h"
 #include "client/match/IMatchView.h"
 #include "client/match/MatchChat.h"
+#include "client/match/MatchPanels.h"
 #include "client/match/MatchState.h"
 #include "client/match/SnookerScene.h"
 #include "client/match/TurnClock.h"
@@ -32,6 +33,7 @@ struct TopBarSide {
   bool ready = false;
   bool offline = false;
   int result = 0;  // the side display after a game: 0 none, 1 winner, 2 loser
+  int faceId = -1;  // the player's face picture, -1 none
 };
 
 class SnookerGame final : public IGameModule,
@@ -64,6 +66,8 @@ class SnookerGame final : public IGameModule,
   // The lines the game tells the player, and the sounds of its events.
   MatchChat& Chat() { return chat_; }
   MatchSounds& Sounds() { return sounds_; }
+  // Settings, emotion picker, player cards with custom faces, result panel.
+  MatchPanels& Panels() { return panels_; }
   const MatchState& Match() const { return match_; }
   const TurnClock& Turn() const { return clock_; }
   bool ClockShown() const { return clockShown_; }
@@ -154,6 +158,7 @@ class SnookerGame final : public IGameModule,
   void EnterBallsMoving(const TableSnapshot& s);
   void EnterGameOver(const TableSnapshot& s);
   void ShowResult();
+  void HideResult();
   void ButtonsBack();
   void OfferGiveUp();
   void OnPlaced(TablePoint at);
@@ -163,7 +168,7 @@ class SnookerGame final : public IGameModule,
   void ForcedAction();
   void OnPlacementTimer();
   void OnAimTimer();
-  void OnButton(uintptr_t control);
+  bool OnButton(uintptr_t control);
 
   void StartClock(int seconds, bool shown);
   void StopClock();
@@ -187,6 +192,7 @@ class SnookerGame final : public IGameModule,
   SnookerScene scene_;
   MatchChat chat_;
   MatchSounds sounds_;
+  MatchPanels panels_;
   GameMessageHandler messages_{match_, *this};
   TurnClock clock_;
   bool clockShown_ = false;
@@ -200,4 +206,5 @@ class SnookerGame final : public IGameModule,
   std::string names_[2];
   std::string faces_[2];
   TopBarSide sides_[2];
+  TopBarSide onBar_[2];  // what the top bar was last given, so unchanged sides are not redrawn
 };

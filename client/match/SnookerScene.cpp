@@ -7,6 +7,7 @@
 #include "client/widgets/CanvasLoader.h"
 #include "client/widgets/DrawAlphaImage.h"
 #include "client/widgets/ImageFile.h"
+#include "platform/Gbk.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
 
@@ -14,6 +15,13 @@ namespace {
 constexpr RECT kTableArea{0, 75, 800, 519};
 constexpr RECT kMessageBar{0, 516, 547, 600};
 constexpr RECT kPointsRect{548, 499, 695, 527};
+// The message-bar buttons: send beside the chat line, the others in the row
+// between the potted-ball tray and the chat line (left: emotion and quick
+// chat, right: settings and history, ending with the chat line).
+constexpr POINT kBarButtonAt[SnookerScene::BAR_BUTTON_COUNT] = {{350, 577}, {42, 555}, {86, 555}, {258, 555}, {302, 555}};
+constexpr const char* kBarButtonFiles[SnookerScene::BAR_BUTTON_COUNT] = {
+    "image\\theme\\btn_send.bmp", "image\\theme\\btn_emotion.bmp", "image\\theme\\btn_quickchat.bmp",
+    "image\\theme\\btn_setting.bmp", "image\\theme\\btn_historymsg.bmp"};
 constexpr RECT kBurstRects[6] = {{-40, 40, 143, 183}, {332, 32, 515, 175}, {705, 42, 888, 185},
                                  {-40, 415, 143, 558}, {332, 425, 515, 568}, {705, 420, 888, 563}};
 
@@ -82,6 +90,8 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
   view_.SetSoundSource([this]() -> ISoundPlayer* { return soundProvider_ ? soundProvider_() : nullptr; }, &options_);
   view_.SetTextReference(dc);
   view_.Create(window, canvas_, startFrameTimer);
+  // The top bar and the message bar lie over the view's first and last rows.
+  view_.SetCueClip({kTableArea.left, SeatBar::kRect.bottom, kTableArea.right, kMessageBar.top});
   view_.SetAimFollowsMouse(true);
   {
     std::lock_guard lock(view_.Mutex());
@@ -95,6 +105,7 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
     bursts_[i].SetRect(kBurstRects[i]);
     bursts_[i].SetCanvas(canvas_);
   }
+  CreateMessageBar();
   buttons_.Create(controls_, programDir);
   referee_.Create(&controls_, RECT{600, 100, 700, 200});
   referee_.Load(programDir);
@@ -104,15 +115,39 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
   ShowPracticeButton(true);
 }
 
+void SnookerScene::CreateMessageBar() {
+  if (!canvas_) return;
+  chatBox_.Create(&controls_, kChatBoxRect);
+  for (size_t i = 0; i < barButtons_.size(); ++i) {
+    SkinButton& b = barButtons_[i];
+    // A missing strip leaves a 40 x 20 button that draws nothing but still clicks.
+    b.Create(&controls_, RECT{kBarButtonAt[i].x, kBarButtonAt[i].y, kBarButtonAt[i].x + 40, kBarButtonAt[i].y + 20});
+    b.SetImages(barStrips_[i].GetSurface(), 4);
+  }
+}
+
+bool SnookerScene::OnControlClicked(uintptr_t control) {
+  const std::function<void()>* actions[BAR_BUTTON_COUNT] = {&onSendClicked, &onEmotionClicked, &onQuickChatClicked,
+                                                            &onSettingsClicked, &onHistoryClicked};
+  for (size_t i = 0; i < barButtons_.size(); ++i) {
+    if (control != reinterpret_cast<uintptr_t>(&barButtons_[i])) continue;
+    if (*actions[i]) (*actions[i])();
+    return true;
+  }
+  return false;
+}
+
 void SnookerScene::LoadPictures(const std::string& dir) {
   view_.LoadImages(dir);
   panel_.Load(dir);
   seatBar_.Load(dir);
   seatBar_.SetCanvas(canvas_);
+  seatBar_.SetTextReference(dc_);
   points_.Load(dir);
   programDir_ = dir;
   SetWallpaper(options_.wallpaper);
   messageBar_.LoadFile("image\\theme\\MessageBkgnd.bmp");
+  for (size_t i = 0; i < barStrips_.size(); ++i) barStrips_[i].LoadFile(kBarButtonFiles[i]);
   burstFrames_ = std::make_shared<AnimationFrames>();
   burstFrames_->LoadPng("movie\\enterhole\\", ".png", 15);
 }
@@ -212,6 +247,7 @@ bool SnookerScene::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lP
         return true;
       }
       return false;
+    case WM_CONTROL_CLICKED: return OnControlClicked(wParam);
     case WM_BALLS_STOPPED: OnBallsStopped(); return true;
     case WM_BALL_POTTED: OnBallPotted(wParam, lParam); return true;
     case WM_SIMULATION_STEP: view_.Simulation().OnStepMessage(); return true;
@@ -347,6 +383,8 @@ void SnookerScene::ResetScene() {
 void SnookerScene::StartPractice() {
   StopTable();
   practice_ = true;
+  // Every start of practice, a restart too, is told in the message history.
+  if (onSystemLine) onSystemLine(GbkText("练习模式"));
   {
     std::lock_guard lock(view_.Mutex());
     view_.Table().Rack();
@@ -363,7 +401,6 @@ void SnookerScene::StartPractice() {
   view_.SetAimFollowsMouse(true);
   EnterBallInHand();
   if (canvas_) canvas_->AddDirty(&kTableArea);
-  if (onPracticeStarted) onPracticeStarted();
 }
 
 void SnookerScene::EnterBallInHand() {

@@ -22,7 +22,9 @@
 #include "client/tableview/NumberLabel.h"
 #include "client/tableview/ShotPanel.h"
 #include "client/tableview/TableView.h"
+#include "client/widgets/CMyEdit.h"
 #include "client/widgets/Control.h"
+#include "client/widgets/SkinButton.h"
 #include "client/widgets/XAlphaBitmap.h"
 #include "client/widgets/XBitmap.h"
 #include "interfaces/DeviceContext.h"
@@ -89,14 +91,22 @@ class SnookerScene {
   std::function<void(TablePoint)> onPlaced;
   std::function<void()> onChargeStart;
   std::function<void(const ShotParams&)> onShotReleased;
-  // Practice was started or restarted (the game shows its line).
-  std::function<void()> onPracticeStarted;
 
   // The sound player (may give null: silent) and the cursor kind observer.
   void SetSoundPlayer(std::function<ISoundPlayer*()> provider);
   std::function<void(int)> cursorObserver;
   // Mouse capture while the shot is charged or a slider dragged.
   std::function<void(bool)> captureMouse;
+
+  // The chat line of the message bar, a child of the control root.
+  static constexpr RECT kChatBoxRect{42, 580, 342, 594};
+  CMyEdit& ChatBox() { return chatBox_; }
+  // The message-bar buttons and what their clicks do (unset: nothing).
+  enum BarButton { BAR_SEND, BAR_EMOTION, BAR_QUICK_CHAT, BAR_SETTINGS, BAR_HISTORY, BAR_BUTTON_COUNT };
+  SkinButton& MessageBarButton(BarButton b) { return barButtons_[size_t(b)]; }
+  std::function<void()> onSendClicked, onEmotionClicked, onQuickChatClicked, onSettingsClicked, onHistoryClicked;
+  // A system line for the message history (GBK), e.g. when practice starts.
+  std::function<void(const std::string&)> onSystemLine;
 
   // The root of the scene's windowless controls (panels, the chat box,
   // buttons): they get the window's messages before the table does and are
@@ -140,6 +150,8 @@ class SnookerScene {
   void EnterAiming();
   void RespotColours();
   void UpdatePoints();
+  void CreateMessageBar();
+  bool OnControlClicked(uintptr_t control);
 
   Clock& clock_;
   HWND window_ = nullptr;
@@ -157,7 +169,10 @@ class SnookerScene {
   std::array<FrameAnimation, 6> bursts_;
   std::function<ISoundPlayer*()> soundProvider_;
   Control controls_;
-  // Children of controls_, declared after it so that they leave the tree first.
+  // Children of controls_, declared after it so they leave the tree first.
+  CMyEdit chatBox_;
+  std::array<XBitmap, BAR_BUTTON_COUNT> barStrips_;
+  std::array<SkinButton, BAR_BUTTON_COUNT> barButtons_;
   ActionButtons buttons_;
   SystemTextOverlay referee_;
   RisingValue rising_;

@@ -12,6 +12,7 @@
 namespace {
 constexpr uint16_t kSelectedEvents = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
 constexpr size_t kConnectTextSize = 128;
+constexpr uintptr_t kConnectTimer = 1;
 }  // namespace
 
 NetLink::NetLink(MessageQueue& queue) : Window(queue), receiver_(std::make_unique<FrameReceiver>()) {
@@ -58,6 +59,7 @@ bool NetLink::ConnectAddress(int32_t address, uint16_t port) {
     throw LinkError("连接产生未知异常错误");
   }
   state_ = LINK_CONNECTING;
+  SetTimer(kConnectTimer, kConnectTimeoutMs);
   return true;
 }
 
@@ -97,6 +99,7 @@ bool NetLink::FlushPending() {
 
 bool NetLink::Close(bool notify) {
   state_ = LINK_IDLE;
+  if (IsAlive()) KillTimer(kConnectTimer);
   const bool hadSocket = socket_ != nullptr;
   if (socket_) {
     socket_->Select(this, WM_NETLINK_EVENT, 0);
@@ -118,6 +121,11 @@ bool NetLink::Close(bool notify) {
 }
 
 intptr_t NetLink::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message == WM_TIMER && wParam == kConnectTimer) {
+    KillTimer(kConnectTimer);
+    if (state_ == LINK_CONNECTING) OnConnectEvent(WSAETIMEDOUT);
+    return 0;
+  }
   if (message != WM_NETLINK_EVENT) return Window::WindowProc(message, wParam, lParam);
   // A notice of a socket closed since it was posted is stale.
   if (!socket_ || wParam != socket_->Handle()) return 0;
@@ -137,6 +145,7 @@ intptr_t NetLink::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam
 
 void NetLink::OnConnectEvent(int error) {
   if (state_ != LINK_CONNECTING) return;
+  KillTimer(kConnectTimer);
   if (error != 0) Close(false);
   else state_ = LINK_CONNECTED;
   char text[kConnectTextSize];

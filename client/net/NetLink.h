@@ -6,6 +6,10 @@
 // A frame that cannot be sent at once (the socket is full) is not dropped:
 // its unsent rest, and every frame sent after it, wait in order and go out
 // when the socket reports FD_WRITE, so the stream the server reads stays whole.
+//
+// A connect that gets no answer ends after kConnectTimeoutMs on the window
+// thread's clock, reported like the system's own time-out (WSAETIMEDOUT), so
+// a server that never answers does not leave the player waiting for minutes.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +27,7 @@ class NetLink final : public Window, public INetLink {
   // so a server that stops reading cannot make the client grow without end.
   static constexpr size_t kMaxPending = 256 * 1024;
   static constexpr int kControlId = 10;
+  static constexpr uint32_t kConnectTimeoutMs = 21000;
 
   explicit NetLink(MessageQueue& queue);
   ~NetLink() override;

@@ -51,6 +51,8 @@ void PlayWindow::OnCreate() {
       if (os_) os_->Minimize();
     }
   };
+  scene.onSendClicked = [this] { SendChatLine(); };
+  scene.onSystemLine = [this](const std::string& gbk) { game_.Chat().ShowSystem(gbk); };
   const std::string dir = ProgramDirectoryGbk();
   if (os_) {
     OpenSoundPlayer(this, dir.c_str());
@@ -60,15 +62,35 @@ void PlayWindow::OnCreate() {
   scene.Paint(nullptr);  // the first frame reaches the screen at once
 }
 
+void PlayWindow::SendChatLine() {
+  CMyEdit& box = game_.Scene().ChatBox();
+  char text[kChatLineBytes + 1];
+  const size_t length = box.GetText(text, sizeof text);
+  // The chat refuses empty lines, lines too soon after the last one and
+  // lines it cannot send; the box keeps them for another try.
+  if (length > 0 && game_.Chat().SendChatLine(text, int(length))) box.Clear();
+}
+
 intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   // The derived part: what the window itself answers.
   switch (message) {
     case WM_NCHITTEST: return HitTest(PointParamX(lParam), PointParamY(lParam));
     case WM_SETCURSOR: return 1;  // the cursor of the current mode stays
+    case WM_SETFOCUS: game_.Scene().ChatBox().Focus(); return 0;
+    case WM_KEYDOWN:
+      // Return anywhere puts the caret in the chat line; in the chat line it
+      // is the box's own (it asks for the line to be sent).
+      if (wParam == VK_RETURN && !destroying_ && !game_.Scene().ChatBox().HasFocus()) {
+        game_.Scene().ChatBox().Focus();
+        return 0;
+      }
+      break;
     case WM_SEND_CHAT_LINE:
-      // The chat box and the chat send arrive with the message panels; until
-      // then the request is only counted.
       ++chatLineRequests_;
+      if (!destroying_) {
+        game_.Scene().ChatBox().Focus();
+        SendChatLine();
+      }
       return 0;
     default: break;
   }

@@ -16,6 +16,8 @@ class PlayWindow final : public Window {
   static constexpr int kControlId = 10;
   static constexpr int kWidth = 800;
   static constexpr int kHeight = 600;
+  // The most of the chat line that is sent at once.
+  static constexpr size_t kChatLineBytes = 1024;
 
   // os: the OS window whose back buffer, mouse capture and hover tracking the
   // window uses; without one (tests of the message routing) nothing is drawn.
@@ -41,6 +43,8 @@ class PlayWindow final : public Window {
  private:
   void OnCreate();
   void SetCursorMode(int mode);
+  // Hands the chat line to the match's chat; a line it takes leaves the box.
+  void SendChatLine();
 
   OsWindow* os_;
   SnookerGame game_;

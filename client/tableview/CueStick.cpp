@@ -123,9 +123,14 @@ void CueStick::Update(ICanvas* canvas, int32_t ox, int32_t oy) {
   canvas->AddDirty(&line);
 }
 
-void CueStick::Draw(ICanvas* canvas, int32_t ox, int32_t oy) {
+void CueStick::Draw(ICanvas* canvas, int32_t ox, int32_t oy, const RECT& clip) {
   if (!canvas || !rotated_.IsValid()) return;
-  DrawAlphaImage(canvas, tip_.x - hotX_ + ox, tip_.y - hotY_ + oy, surface_.GetSurface(), 0);
+  const RECT r = GetRect(ox, oy);
+  const int32_t left = std::max(r.left, clip.left), top = std::max(r.top, clip.top);
+  const int32_t right = std::min(r.right, clip.right), bottom = std::min(r.bottom, clip.bottom);
+  if (left >= right || top >= bottom) return;
+  DrawAlphaImageRect(canvas, left, top, right - left, bottom - top, surface_.GetSurface(), left - r.left,
+                     top - r.top, 0);
 }
 
 void CueStick::DrawLine(ICanvas* canvas, int32_t ox, int32_t oy) {

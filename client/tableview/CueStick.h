@@ -42,7 +42,9 @@ class CueStick {
   void Update(ICanvas* canvas, int32_t ox, int32_t oy);
   // Renders a pending rotation now (Update does it too).
   void RenderRotation();
-  void Draw(ICanvas* canvas, int32_t ox, int32_t oy);
+  // Draws the part of the cue inside clip (window coordinates): the cue
+  // never reaches over the bars around the table.
+  void Draw(ICanvas* canvas, int32_t ox, int32_t oy, const RECT& clip);
   void DrawLine(ICanvas* canvas, int32_t ox, int32_t oy);
   RECT GetRect(int32_t ox, int32_t oy) const;
   RECT GetLineRect(int32_t ox, int32_t oy) const;

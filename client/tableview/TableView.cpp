@@ -153,9 +153,13 @@ void TableView::Paint(ICanvas* canvas) {
   }
   if (aiming_) {
     const RECT cueRect = cue_.GetRect(ox, oy);
-    if (canvas->IntersectsDirty(&cueRect)) cue_.Draw(canvas, ox, oy);
+    if (canvas->IntersectsDirty(&cueRect)) cue_.Draw(canvas, ox, oy, cueClip_);
+    // The aim point is kept on the cloth, so the line lies inside the clip
+    // whenever the cue ball does; a line that would leave it is not drawn.
     const RECT lineRect = cue_.GetLineRect(ox, oy);
-    if (canvas->IntersectsDirty(&lineRect)) cue_.DrawLine(canvas, ox, oy);
+    const bool lineInside = lineRect.left >= cueClip_.left && lineRect.top >= cueClip_.top &&
+                            lineRect.right <= cueClip_.right && lineRect.bottom <= cueClip_.bottom;
+    if (lineInside && canvas->IntersectsDirty(&lineRect)) cue_.DrawLine(canvas, ox, oy);
   }
 }
 

@@ -60,6 +60,11 @@ class TableView {
   // Drawing and the frame tick.
   void Paint(ICanvas* canvas);
   void OnFrame();
+  // The part of the window the cue and the aim line may cover (window
+  // coordinates): the view's own rectangle unless the bars that overlap its
+  // edges are named by narrowing it.
+  void SetCueClip(const RECT& clip) { cueClip_ = clip; }
+  const RECT& CueClip() const { return cueClip_; }
   void SetTargetMarker(int ball);
   void Reset();
 
@@ -145,6 +150,7 @@ class TableView {
 
   bool visible_ = true;
   bool aiming_ = false;
+  RECT cueClip_ = kRect;
   bool placingCueBall_ = false;
   bool aimFollowsMouse_ = true;
   bool stroking_ = false;

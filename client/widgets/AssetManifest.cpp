@@ -84,7 +84,7 @@ std::vector<AssetRecord> BuildManifest() {
       One(asset::kCursorHandError, K::Cur, 32, 32),
 
       // Table animations and the score digits around them.
-      Range(asset::kEnterHolePattern, K::Png, 1, 15, 120, 120),
+      Range(asset::kEnterHolePattern, K::Png, 1, 15, 166, 120),
       Range(asset::kComboBurstPattern, K::Png, 1, 19, 360, 140),
       Range(asset::kComboBannerPattern, K::Png, 1, 4, 100, 66),
       One(asset::kComboDigits, K::Png, 270, 36, 10),

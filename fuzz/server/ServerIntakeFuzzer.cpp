@@ -7,12 +7,16 @@
 //   op & 3 == 0  connect another connection (at most 6)
 //   op & 3 == 1  next byte n, then n bytes arrive on connection (op >> 2) % count
 //   op & 3 == 2  connection (op >> 2) % count closes
-//   op & 3 == 3  next byte k: the clock moves k * 500 ms and the table polls
+//   op & 3 == 3  next byte k: the clock moves k * 500 ms, the shots waiting
+//                for their re-simulation get their results, and the table polls
+// Results come back late, as they do from the server's physics threads, so
+// reports, departures and time jumps fall between a shot and its result.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "client/net/FrameReceiver.h"
@@ -20,6 +24,7 @@
 #include "client/net/RoomMessages.h"
 #include "client/net/TableSnapshot.h"
 #include "platform/ManualClock.h"
+#include "server/ShotRunner.h"
 #include "server/Table.h"
 
 namespace {
@@ -56,6 +61,20 @@ class Sink final : public INetSink {
  private:
   Table& table_;
   ConnId conn_;
+};
+
+// Holds every shot until the next clock move, then plays it.
+class LateRunner final : public IShotRunner {
+ public:
+  void Run(const ShotJob& job, Done done) override { waiting_.push_back({job, std::move(done)}); }
+  void Finish() {
+    std::vector<std::pair<ShotJob, Done>> now;
+    now.swap(waiting_);
+    for (auto& [job, done] : now) done(SimulateShot(job.before, job.shot));
+  }
+
+ private:
+  std::vector<std::pair<ShotJob, Done>> waiting_;
 };
 
 struct Connection {
@@ -98,9 +117,10 @@ std::vector<uint8_t> Frame(const std::vector<uint8_t>& payload) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ManualClock clock;
   CheckingLink link;
+  LateRunner physics;
   TableSetup setup;
   setup.seed = 7;
-  Table table(setup, link, clock, QuietLog());
+  Table table(setup, link, physics, clock, QuietLog());
   std::vector<Connection> conns;
   // Two players seated and a frame running, so every phase can be reached.
   for (const char* name : {"A", "B"}) {
@@ -140,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 3:
         if (i >= size) break;
         clock.Advance(uint32_t(data[i++]) * 500);
+        physics.Finish();
         table.Poll();
         break;
     }

@@ -12,6 +12,7 @@
 
 #include "client/shell/CuevoraApp.h"
 #include "platform/FilePath.h"
+#include "platform/Gbk.h"
 #include "platform/Files.h"
 #include "platform/ManualClock.h"
 #include "platform/PngDecoder.h"
@@ -177,6 +178,64 @@ TEST_F(PlayScreen, RefereePictureWithItsDigit) {
   clock_.Advance(2000);
   Scene().OnFrame();
   EXPECT_EQ(referee.Picture(), -1);
+}
+
+// Both seats filled as a match fills them: names, scores, faces; the award
+// display until the first ready mark; the striker's target sample and the
+// clock; the offline mark; at the end the result marks.
+TEST_F(PlayScreen, SeatBarShowsBothPlayers) {
+  SeatBar& bar = Scene().Bar();
+  bar.SetSide(SeatBar::SIDE_OWN, GbkText("小明"), 1250, 3);
+  bar.SetSide(SeatBar::SIDE_OTHER, GbkText("王大锤"), 980, 17);
+  bar.SetAward(SeatBar::SIDE_OWN, 500);
+  bar.SetAward(SeatBar::SIDE_OTHER, 500);
+  Frame();
+  ExpectScreen("seats_waiting");
+
+  bar.SetReady(SeatBar::SIDE_OWN, true);
+  EXPECT_FALSE(bar.AwardShown());
+  bar.SetReady(SeatBar::SIDE_OWN, false);
+  bar.SetStriker(SeatBar::SIDE_OWN);
+  bar.SetTarget(1);
+  bar.SetClock(7);
+  bar.SetOffline(SeatBar::SIDE_OTHER, true);
+  Frame();
+  ExpectScreen("seats_own_turn");
+
+  bar.SetStriker(SeatBar::SIDE_OTHER);
+  bar.SetTarget(30);
+  bar.SetClock(123);  // shown as 99
+  EXPECT_EQ(bar.Clock(), 99);
+  bar.SetOffline(SeatBar::SIDE_OTHER, false);
+  bar.SetScore(SeatBar::SIDE_OTHER, 1003);
+  Frame();
+  ExpectScreen("seats_other_turn");
+
+  bar.SetStriker(SeatBar::kNoSide);
+  bar.SetClock(SeatBar::kClockHidden);
+  bar.SetResult(SeatBar::SIDE_OWN);
+  Frame();
+  ExpectScreen("seats_result");
+
+  bar.Clear();
+  bar.SetAward(SeatBar::SIDE_OWN, -1);  // the award is the table's, kept by Clear
+  bar.SetAward(SeatBar::SIDE_OTHER, -1);
+  EXPECT_TRUE(bar.AwardShown());
+  EXPECT_EQ(bar.Name(SeatBar::SIDE_OWN), "");
+  Frame();
+  ExpectScreen("start");  // an empty bar looks as at start
+}
+
+TEST(SeatBarNames, LongNamesAreCutAtAWholeCharacter) {
+  SeatBar bar;
+  const std::string thirtyOne(31, 'a');
+  bar.SetSide(SeatBar::SIDE_OWN, thirtyOne + "b", 0, -1);
+  EXPECT_EQ(bar.Name(SeatBar::SIDE_OWN), thirtyOne);
+  // 30 ASCII bytes and a two-byte character: the character would end at 32.
+  bar.SetSide(SeatBar::SIDE_OTHER, std::string(30, 'a') + GbkText("王"), 0, -1);
+  EXPECT_EQ(bar.Name(SeatBar::SIDE_OTHER), std::string(30, 'a'));
+  bar.SetSide(7, "x", 0, 0);  // no such side: nothing happens
+  EXPECT_EQ(bar.Name(SeatBar::SIDE_OWN), thirtyOne);
 }
 
 TEST(ProgramOptions, DoubleDashOptionsLeaveTheLobbyTokens) {

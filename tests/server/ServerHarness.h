@@ -44,14 +44,17 @@ struct Received {
 class TestServer {
  public:
   // realTime: the server runs on the system clock (for programs that pace
-  // themselves in real time); otherwise on the manual clock.
-  explicit TestServer(ServerConfig config = {}, bool realTime = false) : log_([this](const std::string& line) {
+  // themselves in real time); otherwise on the manual clock. simulate: what
+  // the physics threads run per shot (empty: SimulateShot).
+  explicit TestServer(ServerConfig config = {}, bool realTime = false, PhysicsWorker::Simulate simulate = {})
+      : log_([this](const std::string& line) {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.push_back(line);
   }) {
     config.bindAddress = "127.0.0.1";
     config.port = 0;
-    server_ = std::make_unique<GameServer>(io_, config, realTime ? static_cast<::Clock&>(system_) : clock_, log_);
+    server_ = std::make_unique<GameServer>(io_, config, realTime ? static_cast<::Clock&>(system_) : clock_, log_,
+                                           std::move(simulate));
     std::string error;
     started_ = server_->Start(error);
     thread_ = std::thread([this] { io_.run(); });
@@ -87,6 +90,9 @@ class TestServer {
   }
   uint8_t Phase(int table = 0) {
     return OnServer([this, table] { return server_->TableAt(table).Phase(); });
+  }
+  bool Simulating(int table = 0) {
+    return OnServer([this, table] { return server_->TableAt(table).Simulating(); });
   }
   size_t Connections(int table = 0) {
     return OnServer([this, table] { return server_->TableAt(table).ConnectionCount(); });

@@ -30,6 +30,9 @@ TEST(ServerArgs, AcceptsValidAndRefusesEverythingElse) {
       {{"--port", "7000", "--tables", "10001"}, false},
       {{"--port", "65000", "--tables", "600"}, false},  // runs past 65535
       {{"--port", "7000", "--timeout-limit", "21"}, false},
+      {{"--port", "7000", "--physics-threads", "3"}, true},
+      {{"--port", "7000", "--physics-threads", "0"}, false},
+      {{"--port", "7000", "--physics-threads", "65"}, false},
       {{"--port", "7000", "--colour", "red"}, false},
       {{"7000"}, false},
   };

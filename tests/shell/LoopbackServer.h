@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -67,6 +68,20 @@ class LoopbackServer {
       if (n <= 0) break;
       sent += size_t(n);
     }
+  }
+
+  // Closes with SO_LINGER 0: the client sees a reset, not an orderly close.
+  void ResetClient() {
+    if (client_ < 0) return;
+    linger off{1, 0};
+    ::setsockopt(client_, SOL_SOCKET, SO_LINGER, &off, sizeof off);
+    CloseClient();
+  }
+
+  // Sends every write at once, so single bytes leave as single segments.
+  void NoDelay() {
+    int on = 1;
+    if (client_ >= 0) ::setsockopt(client_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   }
 
   void CloseClient() {

@@ -24,22 +24,25 @@ void Sparks(cairo_t* cr, double cx, double cy, double reach, double t, int count
 }  // namespace
 
 Painted PaintPocketBurst(const AssetFile& f) {
+  // The picture is drawn centred on its pocket's widget, and those widgets lie
+  // 20 to 27 pixels right of their pockets: the burst's centre sits 23 pixels
+  // left of the picture's centre so that it opens over the pocket itself.
   Picture p(f.width, f.height);
   Pen pen(p);
-  const double t = (f.index - 1) / 14.0, c = f.width / 2.0;
+  const double t = (f.index - 1) / 14.0, cx = f.width / 2.0 - 23, c = f.height / 2.0;
   const double ring = 10 + 44 * std::sqrt(t);
   cairo_set_line_width(pen, 6 * (1 - t) + 1);
   SetColour(pen, Rgb(255, 230, 140, 0.9 * (1 - t)));
-  cairo_arc(pen, c, c, ring, 0, 2 * M_PI);
+  cairo_arc(pen, cx, c, ring, 0, 2 * M_PI);
   cairo_stroke(pen);
-  cairo_pattern_t* g = cairo_pattern_create_radial(c, c, 0, c, c, ring);
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx, c, 0, cx, c, ring);
   cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, 0.7 * (1 - t));
   cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.8, 0.3, 0);
-  cairo_arc(pen, c, c, ring, 0, 2 * M_PI);
+  cairo_arc(pen, cx, c, ring, 0, 2 * M_PI);
   cairo_set_source(pen, g);
   cairo_fill(pen);
   cairo_pattern_destroy(g);
-  Sparks(pen, c, c, 56, t, 24, 5, pal::kGoldPale);
+  Sparks(pen, cx, c, 56, t, 24, 5, pal::kGoldPale);
   return {std::move(p)};
 }
 

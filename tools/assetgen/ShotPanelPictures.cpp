@@ -17,16 +17,20 @@ Painted PaintShotPanel(const AssetFile& f) {
   s.px = 11;
   s.bold = false;
   s.fill = pal::kGoldPale;
+  // The labels stay clear of what is drawn over the picture: "力度" between
+  // the reset button and the fan, "角度" above the fan's arc (its base line
+  // and the turning line lie lower and further left), "击球点" in the rows
+  // under the cue-ball face (rows 68 to 80).
   DrawTextLeft(pen, "力度", 96, 20, s);
-  // Below the fan and the cue-ball face, in the last rows of the panel.
+  DrawTextLeft(pen, "角度", 157, 20, s);
   s.px = 10;
-  DrawTextLeft(pen, "角度", 128, 75.5, s);
-  DrawTextLeft(pen, "击球点", 200, 75.5, s);
+  DrawTextCentred(pen, "击球点", 214, 73.5, s);
   return {std::move(p), BmpKey::Opaque};
 }
 
 Painted PaintPowerFrame(const AssetFile& f) {
-  // The bar slot (rows 0-11, columns 0-102) is left open; a digit window below.
+  // The bar slot (rows 0-11, columns 0-102) is left open; a digit window
+  // below holds the power's one to three digits (panel x 43 to 82).
   Picture p(f.width, f.height);
   Pen pen(p);
   cairo_rectangle(pen, 0, 0, 103, 12);
@@ -34,7 +38,7 @@ Painted PaintPowerFrame(const AssetFile& f) {
   SetColour(pen, Rgb(150, 124, 70));
   cairo_rectangle(pen, 103.5, 0.5, 2, 11);
   cairo_stroke(pen);
-  RoundedRect(pen, 40.5, 13.5, 42, 20, 3);
+  RoundedRect(pen, 29.5, 13.5, 47, 20, 3);
   SourceVertical(pen, 13, 34, Rgb(8, 12, 18), Rgb(28, 36, 48));
   cairo_fill_preserve(pen);
   SetColour(pen, Rgb(110, 126, 150));

@@ -501,17 +501,29 @@ Painted HistoryBackground(const AssetFile& f) {
 }
 
 Painted Fen(const AssetFile& f) {
-  // "Points left on the table" with an empty number field from x 96.
+  // "Points left on the table" with an empty number field from x 96. The
+  // plate is a tab on the shot panel: its last 8 rows lie over the panel's
+  // first rows (window y 519 to 526), so its body there continues the
+  // panel's shading and its gold rim meets the panel's top rim at row 20.
+  constexpr double kPanelTop = 20;
   Picture p(f.width, f.height);
   Pen pen(p);
-  SourceVertical(pen, 0, f.height, Rgb(36, 46, 62), Rgb(16, 22, 32));
+  SourceVertical(pen, kPanelTop, kPanelTop + 81, Rgb(40, 52, 70), Rgb(16, 22, 32));
   cairo_paint(pen);
+  const double r = 5, right = f.width - 0.5;
+  cairo_move_to(pen, 0.5, f.height);
+  cairo_arc(pen, 0.5 + r, 0.5 + r, r, M_PI, 1.5 * M_PI);
+  cairo_arc(pen, right - r, 0.5 + r, r, 1.5 * M_PI, 2 * M_PI);
+  cairo_line_to(pen, right, kPanelTop + 0.5);
+  SetColour(pen, pal::kGoldDeep);
+  cairo_set_line_width(pen, 1);
+  cairo_stroke(pen);
   TextStyle s;
   s.px = 12;
   s.bold = false;
   s.fill = pal::kGoldPale;
-  DrawTextLeft(pen, "台面剩余分:", 5, f.height / 2.0, s);
-  Field(pen, 92, 4, 52, 20, 4);
+  DrawTextLeft(pen, "台面剩余分:", 6, 15, s);
+  Field(pen, 92, 6, 52, 22, 4);
   return {std::move(p), BmpKey::Opaque};
 }
 

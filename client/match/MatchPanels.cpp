@@ -1,0 +1,80 @@
+#include "client/match/MatchPanels.h"
+
+#include <algorithm>
+#include <cstring>
+
+SettingsValues SettingsOf(const GameOptions& o) {
+  SettingsValues v;
+  v.wallpaper = o.wallpaper;
+  v.bkMusicVolume = o.bkMusicVolume;
+  v.soundEffectsOn = o.soundEffectsOn != 0;
+  v.bkMusicOn = o.bkMusicOn != 0;
+  v.ballHaloOn = o.ballHaloOn != 0;
+  return v;
+}
+
+void StoreSettings(GameOptions& o, const SettingsValues& v) {
+  o.wallpaper = std::clamp(v.wallpaper, 0, GameOptions::kWallpaperCount - 1);
+  o.bkMusicVolume = std::clamp(v.bkMusicVolume, 0, 100);
+  o.soundEffectsOn = v.soundEffectsOn ? 1 : 0;
+  o.bkMusicOn = v.bkMusicOn ? 1 : 0;
+  o.ballHaloOn = v.ballHaloOn ? 1 : 0;
+}
+
+void MatchPanels::Create(Control& root, GameOptions& options, const std::string& programDirGbk,
+                         std::string optionsPath) {
+  options_ = &options;
+  optionsPath_ = std::move(optionsPath);
+  programDir_ = programDirGbk;
+  music_.SetProgramDir(programDirGbk);
+
+  leftCard_.Create(&root, PlayerCard::kLeftRect);
+  rightCard_.Create(&root, PlayerCard::kRightRect);
+
+  emotions_.Load(programDirGbk + "\\emotions");
+  picker_.SetEmotions(&emotions_);
+  picker_.onSend = [this](const std::string& name) {
+    if (sendPhrase) sendPhrase(name);
+  };
+  picker_.Create(&root, RECT{EmotionPicker::kPlace.x, EmotionPicker::kPlace.y, 0, 0});
+
+  result_.Create(&root, RECT{0, 0, 0, 0});
+
+  settings_.SetValues(SettingsOf(options));
+  settings_.SetMusic(&music_);
+  settings_.onChanged = [this](const SettingsValues& values) {
+    StoreSettings(*options_, values);
+    SaveOptions(*options_, optionsPath_);
+    if (onOptionsChanged) onOptionsChanged();
+  };
+  settings_.Create(&root, SettingsPanel::kRect);
+}
+
+void MatchPanels::ToggleSettings() {
+  const bool show = !settings_.IsVisible();
+  if (show) picker_.SetVisible(0);
+  settings_.SetVisible(show ? 1 : 0);
+}
+
+void MatchPanels::ToggleEmotions() { picker_.SetVisible(picker_.IsVisible() ? 0 : 1); }
+
+bool MatchPanels::SetCustomFace(bool ownSide, const char* fileName) {
+  UiImage& face = faces_.ForSide(ownSide);
+  if (!fileName) {
+    face.Reset();
+    return false;
+  }
+  const size_t length = strnlen(fileName, kMaxFaceNameBytes + 1);
+  return LoadCustomFace(face, programDir_, std::string_view(fileName, length), kCustomFaceSize);
+}
+
+void MatchPanels::ResetCustomFace(bool ownSide) { faces_.ForSide(ownSide).Reset(); }
+
+void MatchPanels::ShowResult(const ResultBlock& block) {
+  // Centred in the window above the message bar.
+  const RECT* r = result_.GetRect();
+  const int32_t w = r->right - r->left, h = r->bottom - r->top;
+  result_.MoveTo(POINT{(800 - w) / 2, std::max(0, (516 - h) / 2 + 20)});
+  result_.Fill(block, &faces_.own, &faces_.other);
+  result_.FadeIn();
+}

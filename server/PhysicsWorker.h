@@ -1,0 +1,57 @@
+#pragma once
+// Threads that re-simulate shots away from the network thread. A job carries
+// its own copy of the layout and the shot; the result goes to the job's
+// delivery function on the worker thread, which hands it back to the table's
+// thread. The workers share nothing with the tables but this queue.
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "server/ShotRunner.h"
+
+class PhysicsWorker {
+ public:
+  // Called on a worker thread with the result.
+  using Deliver = std::function<void(ShotSimulation&&)>;
+  // What a worker runs for each job: SimulateShot, or a wrapper of it. It
+  // should give up early once stop is set.
+  using Simulate = std::function<ShotSimulation(const ShotJob& job, const std::atomic<bool>& stop)>;
+
+  // threads <= 0: DefaultThreads().
+  explicit PhysicsWorker(int threads, Simulate simulate = {});
+  ~PhysicsWorker();
+  PhysicsWorker(const PhysicsWorker&) = delete;
+  PhysicsWorker& operator=(const PhysicsWorker&) = delete;
+
+  // One thread fewer than the machine has cores (the network thread has
+  // one), at least one.
+  static int DefaultThreads();
+
+  // Any thread. Ignored after Stop.
+  void Submit(const ShotJob& job, Deliver deliver);
+  // Drops the jobs still waiting, lets the running ones give up and joins
+  // the threads; no delivery is made once it returns. Any thread but a worker's.
+  void Stop();
+
+  int ThreadCount() const { return int(threads_.size()); }
+  // Jobs waiting for a thread (not counting those being played).
+  size_t Waiting() const;
+
+ private:
+  struct Job {
+    ShotJob shot;
+    Deliver deliver;
+  };
+  void Loop();
+
+  Simulate simulate_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};

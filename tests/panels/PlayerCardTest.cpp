@@ -1,0 +1,141 @@
+// Player cards and faces: the figures worked out from the statistics, the
+// two cards drawn with a custom and a built-in face (reference picture), and
+// custom face names from the network taken only as plain file names.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "ImageFixtures.h"
+#include "PanelHost.h"
+#include "client/net/PlayerInfo.h"
+#include "client/panels/CustomFace.h"
+#include "client/panels/PlayerCard.h"
+#include "client/panels/PlayerFigures.h"
+#include "platform/FilePath.h"
+#include "platform/Gbk.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+TEST(PlayerFigures, GamesWinRateSkillAndCue) {
+  struct Case {
+    int32_t wins, losses, draws, escapes;
+    int64_t games, skill;
+    const char* rate;
+    const char* cue;
+  };
+  const Case cases[] = {
+      {3, 1, 2, 1, 4, 18, "胜率:75.00%", "使用球杆:普通木头杆"},
+      {0, 0, 5, 0, 0, 10, "胜率:0.0%", "使用球杆:普通木头杆"},
+      {200, 0, 0, 0, 200, 1000, "胜率:100.00%", "使用球杆:精雕花纹木头杆"},
+      {1999, 4, 0, 0, 2003, 9999, "胜率:99.80%", "使用球杆:精雕花纹木头杆"},
+      {2000, 0, 0, 0, 2000, 10000, "胜率:100.00%", "使用球杆:高级蓝玉球杆"},
+      {20000, 0, 0, 0, 20000, 100000, "胜率:100.00%", "使用球杆:至尊蓝玉球杆"},
+      // Statistics from the server are not trusted to stay small or positive.
+      {INT32_MAX, INT32_MAX, 0, 0, 2 * int64_t(INT32_MAX), 6 * int64_t(INT32_MAX), "胜率:50.00%",
+       "使用球杆:至尊蓝玉球杆"},
+      {-5, 2, 0, 0, -3, -23, "胜率:0.0%", "使用球杆:普通木头杆"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wins << "/" << c.losses << "/" << c.draws << "/" << c.escapes);
+    const PlayerFigures f = FiguresOf(c.wins, c.losses, c.draws, c.escapes);
+    EXPECT_EQ(f.games, c.games);
+    EXPECT_EQ(f.skill, c.skill);
+    EXPECT_EQ(GbkToUtf8(WinRateText(f)), c.rate);
+    EXPECT_EQ(GbkToUtf8(CueText(f.skill)), c.cue);
+  }
+}
+
+// A program folder with custom faces: a round 100 x 100 PNG with soft edges,
+// a built-in face copied as a BMP, and a document that is no picture.
+struct FaceFolder {
+  fs::path dir = fs::temp_directory_path() / ("cuevora-faces-" + std::to_string(getpid()));
+  fs::path faces = dir / "customface" / "personalface100";
+  FaceFolder() {
+    fs::create_directories(faces);
+    std::vector<uint8_t> rgba(100 * 100 * 4);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        uint8_t* p = &rgba[size_t(y * 100 + x) * 4];
+        const double d = std::hypot(x - 49.5, y - 49.5);
+        const bool eye = (std::hypot(x - 35, y - 40) < 7) || (std::hypot(x - 64, y - 40) < 7);
+        const bool mouth = y > 62 && y < 70 && std::abs(x - 50) < 20 && std::hypot(x - 50, y - 40) > 24;
+        p[0] = eye || mouth ? 40 : uint8_t(240 - y);
+        p[1] = eye || mouth ? 30 : uint8_t(180 - y / 2);
+        p[2] = eye || mouth ? 30 : uint8_t(60 + x / 2);
+        p[3] = d < 46 ? 255 : d < 50 ? uint8_t(255 * (50 - d) / 4) : 0;
+      }
+    WriteBytes((faces / "round.png").string(), EncodePng(rgba, 100, 100, 6));
+    fs::copy_file(ProgramDirectory() / "faces" / "5.bmp", faces / "Plain.BMP");
+    WriteBytes((faces / "notes.doc").string(), Bytes{'h', 'i'});
+    WriteBytes((dir / "secret.png").string(), EncodePng(rgba, 100, 100, 6));
+  }
+  ~FaceFolder() { fs::remove_all(dir); }
+  std::string Gbk() const { return NativeToGbk(dir); }
+};
+
+TEST(CustomFace, PngBlendsBmpIsOpaqueOtherNamesAreRefused) {
+  PanelHost host;  // the drawing library for the pictures
+  FaceFolder folder;
+  UiImage face;
+  ASSERT_TRUE(LoadCustomFace(face, folder.Gbk(), "round.png"));
+  EXPECT_EQ(face.Flag(), 1) << "alpha picture";
+  ASSERT_TRUE(LoadCustomFace(face, folder.Gbk(), "plain.bmp")) << "found without regard to case";
+  EXPECT_EQ(face.Flag(), 0);
+
+  const char* refused[] = {"",
+                           "noextension",
+                           "notes.doc",
+                           "missing.png",
+                           "../secret.png",
+                           "..\\secret.png",
+                           "..",
+                           ".hidden.png",
+                           "a/round.png",
+                           "C:round.png",
+                           "round.png\nx",
+                           "round..png"};
+  for (const char* name : refused) {
+    EXPECT_FALSE(LoadCustomFace(face, folder.Gbk(), name)) << name;
+    EXPECT_FALSE(face.IsValid()) << name;
+  }
+  EXPECT_FALSE(LoadCustomFace(face, folder.Gbk(), std::string(kMaxFaceNameBytes, 'a') + ".png"));
+  EXPECT_EQ(FaceNumber(1234), 234);
+  EXPECT_EQ(FaceNumber(-1), 999);
+}
+
+PlayerInfo Player(const char* utf8Name, int score, int wins, int losses, int draws, int escapes, int face) {
+  PlayerInfo p;
+  GbkCopyCut(p.name, Utf8ToGbk(utf8Name));
+  p.stats.values[STAT_SCORE] = score;
+  p.stats.values[STAT_WINS] = wins;
+  p.stats.values[STAT_LOSSES] = losses;
+  p.stats.values[STAT_DRAWS] = draws;
+  p.stats.values[STAT_ESCAPES] = escapes;
+  p.faceId = face;
+  return p;
+}
+
+TEST(PlayerCard, CardsWithACustomAndABuiltInFaceMatchTheReference) {
+  PanelHost host;
+  FaceFolder folder;
+  CustomFaces faces;
+  ASSERT_TRUE(LoadCustomFace(faces.own, folder.Gbk(), "round.png"));
+  PlayerInfo me = Player("台球小王子", 1286, 3, 1, 2, 1, 12);
+  PlayerInfo other = Player("一杆清台的长名字选手阿强", 20480, 1999, 4, 0, 0, 407);
+
+  PlayerCard left, right;
+  left.Create(&host.root, PlayerCard::kLeftRect);
+  right.Create(&host.root, PlayerCard::kRightRect);
+  EXPECT_FALSE(left.IsVisible());
+  left.Render(CardInfoOf(&me), &faces.own);
+  right.Render(CardInfoOf(&other), &faces.other);
+  EXPECT_EQ(left.CustomFace(), &faces.own);
+  EXPECT_EQ(right.CustomFace(), nullptr) << "no custom face: the built-in one";
+  left.SetVisible(1);
+  right.SetVisible(1);
+  host.ExpectScreen("player_cards", RECT{0, 76, 800, 248});
+}
+
+}  // namespace
