@@ -482,10 +482,17 @@ void SnookerGame::ResetRequested() {
 void SnookerGame::MoveRemoteCueBall(const TablePoint& point) {
   // Our own placement is the mouse's; only another striker's glides here.
   if (OwnStriker()) return;
+  // Only points on the table: anything else is a broken or hostile sender.
+  if (point.x < 0 || point.x > 744 || point.y < 0 || point.y > 384) return;
   scene_.View().GlideCueBall(point, true);
 }
 
-void SnookerGame::ShowRemoteAim(const TablePoint& point) { scene_.View().GlideAim(point, true); }
+void SnookerGame::ShowRemoteAim(const TablePoint& point) {
+  // An aim may lie off the table, but not so far that the cue's geometry
+  // overflows: the same range the server relays.
+  if (point.x < -1000 || point.x > 2000 || point.y < -1000 || point.y > 2000) return;
+  scene_.View().GlideAim(point, true);
+}
 
 void SnookerGame::HideStartButtons() {
   for (ActionButtons::Id id : {ActionButtons::START, ActionButtons::PRACTICE, ActionButtons::RESET})

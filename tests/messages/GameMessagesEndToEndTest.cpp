@@ -38,6 +38,9 @@ TEST_F(GameMessagesEndToEnd, MatchStartIsAcknowledgedTwiceThenSnapshotsDriveTheM
   Deliver(LoopbackServer::Frame(MSG_AIM_MOVE, aim));
   EXPECT_FALSE(Scene().View().AimGlide().active);
   DeliverSnapshot(MakeSnapshot(PHASE_AIMING, 1));
+  // An aim far outside anything a client sends is dropped.
+  Deliver(LoopbackServer::Frame(MSG_AIM_MOVE, LeBytes().i32(2000000000).i32(-2000000000).bytes));
+  EXPECT_FALSE(Scene().View().AimGlide().active);
   Deliver(LoopbackServer::Frame(MSG_AIM_MOVE, aim));
   EXPECT_TRUE(Scene().View().AimGlide().active);
   TakeLines();
