@@ -93,7 +93,7 @@ void GameMessageHandler::OnAimMove(const uint8_t* body, size_t length) {
 void GameMessageHandler::OnTimeout(const uint8_t* body, size_t length) {
   TimeoutNotice notice;
   if (!DecodeTimeoutNotice(body, length, notice)) return;
-  view_.ShowSystemMessage(TimeoutWarningText(notice));
+  view_.ShowWarningMessage(TimeoutWarningText(notice));
   view_.PlayWarningSound();
 }
 

@@ -20,6 +20,8 @@ struct IMatchView {
   virtual void ShowRemoteAim(const TablePoint& point) { (void)point; }
   // A system line in the message history (GBK), e.g. the timeout warning.
   virtual void ShowSystemMessage(const std::string& gbkText) { (void)gbkText; }
+  // A warning line (GBK): the timeout warning of message 25.
+  virtual void ShowWarningMessage(const std::string& gbkText) { (void)gbkText; }
   virtual void PlayWarningSound() {}
   // Message 28: the start, practice and reset buttons go away.
   virtual void HideStartButtons() {}

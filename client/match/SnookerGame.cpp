@@ -1,29 +1,56 @@
 #include "client/match/SnookerGame.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <utility>
 
+#include "client/match/RefereeCalls.h"
 #include "client/net/GameMessageId.h"
 #include "client/net/IHostWindow.h"
+#include "client/net/IPlayerDirectory.h"
+#include "client/net/PlayerState.h"
+#include "client/net/PlayerStats.h"
+#include "client/net/RoomMessages.h"
 #include "client/replay/ReplayError.h"
 #include "client/replay/ReplayFileName.h"
 #include "platform/Files.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
+#include "platform/WindowMessages.h"
 
 namespace {
-std::string Name(IPlayerInfo* player) {
-  if (!player) return "-";
-  char name[32] = {};
+constexpr uint32_t WM_TUTORIAL_TEXT = 1126;
+
+std::string PlayerName(IPlayerInfo* player) {
+  if (!player) return {};
+  char name[33] = {};
   player->GetName(name);
-  name[sizeof name - 1] = '\0';
+  name[32] = '\0';
   return name;
 }
 
-std::string SeatAndName(int seat, IPlayerInfo* player) { return std::to_string(seat) + "," + Name(player); }
+PlayerStats Stats(IPlayerInfo* player) {
+  PlayerStats stats{};
+  if (player) player->GetStats(&stats);
+  return stats;
+}
+
+// The striker's cue: 0 below a skill of 1000, 1 up to 9999, 2 up to 99999, 3 above.
+int CueForSkill(const PlayerStats& s) {
+  const int64_t skill = int64_t(s.values[3]) + 5 * int64_t(s.values[2]) + 2 * (int64_t(s.values[4]) - s.values[5]);
+  if (skill < 1000) return 0;
+  if (skill <= 9999) return 1;
+  if (skill <= 99999) return 2;
+  return 3;
+}
+
+bool ValidSeat(int seat) { return seat == 0 || seat == 1; }
 }  // namespace
 
-SnookerGame::SnookerGame() {
+SnookerGame::SnookerGame(::Clock& clock)
+    : time_(clock), scene_(clock), chat_(clock), sounds_(clock), chatUi_(clock) {
   replay_.SetSink(this);
   scene_.shotReleased = [this](const ShotParams& shot, const std::array<BallPlacement, table::kBallCount>& before) {
     if (!replay_.Recording()) return;
@@ -40,7 +67,171 @@ SnookerGame::SnookerGame() {
   scene_.ballsStopped = [this] {
     if (replay_.Playing()) replay_.Player().OnBallsStopped();
   };
+  scene_.onPlaced = [this](TablePoint at) { OnPlaced(at); };
+  scene_.onChargeStart = [this] { scene_.Buttons().Show(ActionButtons::GIVE_UP, false); };
+  scene_.onShotReleased = [this](const ShotParams& shot) { OnShotReleased(shot); };
 }
+
+void SnookerGame::Create(HWND window, HDC dc, const std::string& programDir, bool startFrameTimer) {
+  scene_.Create(window, dc, programDir, startFrameTimer);
+  // The options are read by the scene's creation; the switches are read at
+  // every line and sound, so a changed setting counts at once.
+  chat_.refereeLinesOn = [this] { return scene_.Options().refereeMessagesOn != 0; };
+  sounds_.effectsOn = [this] { return scene_.Options().soundEffectsOn != 0; };
+  sounds_.SetProgramDir(programDir);
+  panels_.ShareEmotions(&chatUi_.Emotions());  // one list for the picker and the history
+  panels_.Create(scene_.Controls(), scene_.Options(), programDir);
+  panels_.sendPhrase = [this](const std::string& text) { chat_.SendPhrase(text); };
+  scene_.onSettingsClicked = [this] { panels_.ToggleSettings(); };
+  scene_.onEmotionClicked = [this] { panels_.ToggleEmotions(); };
+  panels_.Result().onContinue = [this] {
+    panels_.Result().FadeOut();
+    Start();
+  };
+  panels_.Result().onExit = [this] { RequestExit(); };
+  chatUi_.Create(scene_, chat_, sounds_);
+  chatUi_.onOptionsChanged = [this] { OptionsChanged(); };
+  onShowHelp = [this] { chatUi_.ShowHelp(); };
+}
+
+void SnookerGame::Destroy() {
+  for (uintptr_t id : {kPlacementTimer, kAimTimer, kResultTimer, kButtonsBackTimer, uintptr_t(TurnClock::kTimerId)})
+    KillTimer(id);
+  // The panels leave the control tree before its root goes.
+  panels_.Destroy();
+  scene_.Destroy();
+}
+
+void SnookerGame::OptionsChanged() { SaveOptions(scene_.Options()); }
+
+bool SnookerGame::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  // While the leave confirmation runs, the table and the other buttons rest.
+  if (scene_.Confirm().Running()) {
+    if (message == WM_CONTROL_CLICKED) {
+      scene_.Confirm().OnClicked(wParam);
+      return true;
+    }
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_MOUSEMOVE) {
+      const RECT r = ConfirmBox::kRect;
+      const int x = PointParamX(lParam), y = PointParamY(lParam);
+      if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return true;
+    }
+  }
+  switch (message) {
+    case WM_CONTROL_CLICKED:
+      if (OnButton(wParam)) return true;
+      break;  // the panels' own buttons
+    case WM_TIMER:
+      switch (wParam) {
+        case TurnClock::kTimerId: OnClockTick(); return true;
+        case kPlacementTimer: OnPlacementTimer(); return true;
+        case kAimTimer: OnAimTimer(); return true;
+        case kResultTimer: ShowResult(); return true;
+        case kButtonsBackTimer: ButtonsBack(); return true;
+        default: break;
+      }
+      break;
+    case WM_BALLS_STOPPED:
+      OnBallsStopped();
+      break;  // the scene goes on with practice
+    case WM_TUTORIAL_TEXT: chat_.ShowTutorial(int(lParam)); return true;
+    default: break;
+  }
+  return scene_.HandleMessage(message, wParam, lParam);
+}
+
+bool SnookerGame::OnButton(uintptr_t control) {
+  if (scene_.Confirm().OnClicked(control)) return true;
+  switch (scene_.Buttons().Find(control)) {
+    case ActionButtons::START: Start(); return true;
+    case ActionButtons::PRACTICE: PracticeRequested(); return true;
+    case ActionButtons::RESET: ResetRequested(); return true;
+    case ActionButtons::CONCEDE: ConcedeShot(); return true;
+    case ActionButtons::GIVE_UP: GiveUp(); return true;
+    default: return false;
+  }
+}
+
+// Helpers ----------------------------------------------------------------------
+
+void SnookerGame::Send(uint8_t id, const std::vector<uint8_t>& body) {
+  if (site_) site_->Send(id, body.empty() ? nullptr : body.data(), uint16_t(body.size()));
+}
+
+void SnookerGame::SetTimer(uintptr_t id, uint32_t ms) {
+  if (scene_.Window()) ::SetTimer(scene_.Window(), id, ms);
+}
+
+void SnookerGame::KillTimer(uintptr_t id) {
+  if (scene_.Window()) ::KillTimer(scene_.Window(), id);
+}
+
+void SnookerGame::BringToTop() {
+  if (IHostWindow* host = HostWindow()) host->BringToTop();
+}
+
+IPlayerInfo* SnookerGame::SeatPlayer(int seat) const {
+  if (!site_ || !ValidSeat(seat)) return nullptr;
+  IPlayerDirectory* dir = nullptr;
+  if (site_->GetPlayerDirectory(&dir) < 0 || !dir) return nullptr;
+  return dir->GetSeatPlayer(seat);
+}
+
+int SnookerGame::SideOf(int seat) const {
+  const int left = OwnSeated() ? match_.ownSeat : 0;
+  return seat == left ? 0 : 1;
+}
+
+void SnookerGame::RefreshTopBar() {
+  SeatBar& bar = scene_.Bar();
+  for (int side = 0; side < 2; ++side) {
+    const TopBarSide& s = sides_[side];
+    TopBarSide& was = onBar_[side];
+    if (s.name != was.name || s.score != was.score || s.faceId != was.faceId) {
+      if (s.name.empty()) bar.ClearSide(side);
+      else bar.SetSide(side, s.name, s.score, s.faceId);
+    }
+    if (s.ready != was.ready || s.name != was.name) bar.SetReady(side, s.ready);
+    if (s.offline != was.offline || s.name != was.name) bar.SetOffline(side, s.offline);
+    was = s;
+  }
+  const int phase = match_.phase;
+  const bool turn = (phase == PHASE_BALL_IN_HAND || phase == PHASE_AIMING || phase == PHASE_BALLS_MOVING) &&
+                    ValidSeat(match_.striker) && !scene_.Practising();
+  bar.SetStriker(turn ? SideOf(match_.striker) : SeatBar::kNoSide);
+  bar.SetTarget(turn ? match_.target : 0);
+  bar.SetClock(clockShown_ ? clock_.Seconds() : SeatBar::kClockHidden);
+  int winner = SeatBar::kNoSide;
+  for (int side = 0; side < 2; ++side)
+    if (sides_[side].result == 1) winner = side;
+  bar.SetResult(winner);
+}
+
+void SnookerGame::FillSide(int seat, IPlayerInfo* player) {
+  TopBarSide& side = sides_[SideOf(seat)];
+  side.name = PlayerName(player);
+  side.score = Stats(player).values[1];
+  side.faceId = player ? player->GetFaceId() : -1;
+  RefreshTopBar();
+}
+
+void SnookerGame::StartClock(int seconds, bool shown) {
+  clock_.Start(seconds);
+  clockShown_ = shown;
+  SetTimer(TurnClock::kTimerId, TurnClock::kPeriodMs);
+  RefreshTopBar();
+}
+
+void SnookerGame::StopClock() {
+  clock_.Stop();
+  clockShown_ = false;
+  KillTimer(TurnClock::kTimerId);
+  RefreshTopBar();
+}
+
+void SnookerGame::ChooseCue(int seat) { scene_.View().SetCueStyle(CueForSkill(Stats(SeatPlayer(seat)))); }
+
+// Interfaces ------------------------------------------------------------------
 
 HRESULT SnookerGame::QueryInterface(const GUID& id, void** out) {
   if (!out) return E_FAIL;
@@ -56,172 +247,594 @@ HRESULT SnookerGame::QueryInterface(const GUID& id, void** out) {
   return S_OK;
 }
 
-void SnookerGame::Record(std::string call) {
-  calls_.push_back(std::move(call));
-  if (calls_.size() > kLogLimit) calls_.pop_front();
-}
-
 HRESULT SnookerGame::SetSite(IGameSite* site) {
   site_ = site;
   chat_.SetSite(site);
-  Record("SetSite");
   return S_OK;
 }
+
 HRESULT SnookerGame::TableJoined() {
-  Record("TableJoined");
   IPlayerInfo* self = nullptr;
   if (site_) site_->GetSelf(&self);
-  match_.ownSeat = self && self->IsSeated() ? self->GetSeat() : SEAT_NONE;
+  match_.ownSeat = self && self->IsSeated() && ValidSeat(self->GetSeat()) ? self->GetSeat() : SEAT_NONE;
+  ownName_ = PlayerName(self);
+  if (scene_.Options().showHelpAtStart && onShowHelp) onShowHelp();
   return S_OK;
 }
+
 HRESULT SnookerGame::PlayersListed() {
-  Record("PlayersListed");
+  if (match_.tableActive) return S_OK;
+  if (resultPending_) {
+    SetTimer(kButtonsBackTimer, 2000);
+    return S_OK;
+  }
+  scene_.Buttons().Show(ActionButtons::START, true);
+  scene_.Buttons().Show(ActionButtons::GIVE_UP, false);
   return S_OK;
 }
+
 HRESULT SnookerGame::MatchStarted() {
-  Record("MatchStarted");
+  sides_[0].ready = sides_[1].ready = false;
   match_.tableActive = true;
-  // The server waits for this acknowledgement before the first snapshot.
-  if (site_) site_->Send(MSG_MATCH_START, nullptr, 0);
+  // One animation style for the referee pictures of the whole match.
+  std::srand(time_.TickCount());
+  scene_.Referee().SetStyle(std::rand() % 3 == 2 ? SystemTextOverlay::STYLE_OPENING : SystemTextOverlay::STYLE_RISING);
+  matchSession_ = true;
+  Send(MSG_MATCH_START);
+  RefreshTopBar();
   return S_OK;
 }
+
 HRESULT SnookerGame::MatchEnded() {
-  Record("MatchEnded");
+  for (int seat = 0; seat < 2; ++seat)
+    if (IPlayerInfo* p = SeatPlayer(seat)) FillSide(seat, p);
   match_.tableActive = false;
   replay_.StopRecording();
+  if (onStopRecording) onStopRecording();
+  if (OwnSeated() && !resultPending_) scene_.Buttons().Show(ActionButtons::PRACTICE, true);
   return S_OK;
 }
+
 HRESULT SnookerGame::OnTableSnapshot(const uint8_t* body, uint16_t length) {
-  Record("OnTableSnapshot(" + std::to_string(length) + ")");
   // A live snapshot ends a replay that plays.
   if (replay_.Playing()) replay_.Player().ExitPlayer();
   messages_.OnTableSnapshot(body, length);
   return S_OK;
 }
+
 HRESULT SnookerGame::ShowServerError(const char* text) {
-  Record(std::string("ShowServerError(") + (text ? text : "") + ")");
   ShowMessageBox(text ? text : "", GbkText("游戏出错"), MB_OK);
   match_.phase = PHASE_NONE;
-  if (IHostWindow* host = HostWindow()) host->RequestExit();
-  return S_OK;
-}
-HRESULT SnookerGame::PlayerStateChanged(int seat, int state, IPlayerInfo* player) {
-  Record("PlayerStateChanged(" + std::to_string(seat) + "," + std::to_string(state) + "," + Name(player) + ")");
-  RenderCard(seat, player);  // the statistics may have changed
-  return S_OK;
-}
-HRESULT SnookerGame::OnGameMessage(int id, const uint8_t* body, uint16_t length) {
-  Record("OnGameMessage(" + std::to_string(id) + "," + std::to_string(length) + ")");
-  messages_.OnGameMessage(id, body, length);
-  return S_OK;
-}
-int SnookerGame::CanExit() {
-  Record("CanExit");
-  return exitAnswer_;
-}
-HRESULT SnookerGame::ResetTable() {
-  Record("ResetTable");
-  match_.phase = PHASE_NONE;
-  scene_.ResetScene();
-  return S_OK;
-}
-HRESULT SnookerGame::ClearTable() {
-  Record("ClearTable");
-  match_.phase = PHASE_NONE;
-  scene_.ResetScene();
-  scene_.ShowPracticeButton(true);
-  return S_OK;
-}
-HRESULT SnookerGame::MatchReadyRequest() {
-  Record("MatchReadyRequest");
-  return S_OK;
-}
-HRESULT SnookerGame::SetMatchSession(int flag) {
-  Record("SetMatchSession(" + std::to_string(flag) + ")");
+  RequestExit();
   return S_OK;
 }
 
-HRESULT SnookerGame::PlayerEntered(int seat, IPlayerInfo* player) {
-  Record("PlayerEntered(" + SeatAndName(seat, player) + ")");
-  RenderCard(seat, player);
+HRESULT SnookerGame::PlayerStateChanged(int seat, int state, IPlayerInfo* player) {
+  if (!player || !player->IsSeated() || !ValidSeat(seat)) return S_OK;
+  RenderCard(seat, player);  // the statistics may have changed
+  if (state == PLAYER_READY) {
+    sides_[SideOf(seat)].ready = true;
+    sounds_.PlayerReady(seat);
+    // The other player is ready and we are not: the game starts by itself
+    // after a countdown, so a waiting table never hangs on one player.
+    if (seat != match_.ownSeat && OwnSeated() && !sides_[0].ready) {
+      autoStart_ = true;
+      StartClock(10, true);
+      BringToTop();
+    }
+  } else if (state == PLAYER_OFFLINE) {
+    sides_[SideOf(seat)].offline = true;
+  }
+  RefreshTopBar();
   return S_OK;
 }
-HRESULT SnookerGame::PlayerLeft(int seat, IPlayerInfo* player) {
-  Record("PlayerLeft(" + SeatAndName(seat, player) + ")");
-  if ((seat == 0 || seat == 1) && player && player->IsSeated()) {
-    panels_.ResetCustomFace(OwnSide(seat));
-    scene_.Bar().SetCustomFace(OwnSide(seat) ? SeatBar::SIDE_OWN : SeatBar::SIDE_OTHER, nullptr);
+
+HRESULT SnookerGame::OnGameMessage(int id, const uint8_t* body, uint16_t length) {
+  messages_.OnGameMessage(id, body, length);
+  return S_OK;
+}
+
+int SnookerGame::CanExit() {
+  if (scene_.Practising()) return 0;
+  const int phase = match_.phase;
+  if (phase != PHASE_BALL_IN_HAND && phase != PHASE_AIMING && phase != PHASE_BALLS_MOVING) return 0;
+  const int answer = scene_.Confirm().Run(GbkText("当前游戏正在进行中,强行退出将视为逃跑处理，确定要退出么?"));
+  return answer == IDOK ? 0 : int(E_FAIL);
+}
+
+HRESULT SnookerGame::ResetTable() {
+  HideResult();
+  resultShown_ = false;
+  scene_.ResetScene();
+  sides_[0].ready = sides_[1].ready = false;
+  sides_[0].result = sides_[1].result = 0;
+  match_.phase = PHASE_NONE;
+  match_.target = 0;
+  RefreshTopBar();
+  return S_OK;
+}
+
+HRESULT SnookerGame::ClearTable() {
+  HideResult();
+  resultShown_ = false;
+  scene_.ResetScene();
+  scene_.Buttons().Show(ActionButtons::START, true);
+  scene_.Buttons().Show(ActionButtons::PRACTICE, true);
+  match_.phase = PHASE_NONE;
+  for (TopBarSide& side : sides_) side = TopBarSide{};
+  RefreshTopBar();
+  return S_OK;
+}
+
+HRESULT SnookerGame::MatchReadyRequest() {
+  if (!OwnSeated()) return S_OK;
+  sides_[0].ready = true;
+  matchSession_ = true;
+  RefreshTopBar();
+  return S_OK;
+}
+
+HRESULT SnookerGame::SetMatchSession(int flag) {
+  matchSession_ = flag != 0;
+  return S_OK;
+}
+
+// Room events -----------------------------------------------------------------
+
+HRESULT SnookerGame::PlayerEntered(int seat, IPlayerInfo* player) {
+  chat_.ShowPlayerEvent(MatchChat::PLAYER_ENTERED, player);
+  if (!player || !player->IsSeated() || !ValidSeat(seat)) return S_OK;
+  sounds_.PlayerEntered();
+  names_[seat] = PlayerName(player);
+  FillSide(seat, player);
+  RenderCard(seat, player);
+  if (seat == match_.ownSeat) {
+    scene_.Buttons().Show(ActionButtons::PRACTICE, true);
+    scene_.Buttons().Show(ActionButtons::RESET, false);
   }
   return S_OK;
 }
-HRESULT SnookerGame::PlayerOffline(int seat, IPlayerInfo* player) {
-  Record("PlayerOffline(" + SeatAndName(seat, player) + ")");
+
+HRESULT SnookerGame::PlayerLeft(int seat, IPlayerInfo* player) {
+  chat_.ShowPlayerEvent(MatchChat::PLAYER_LEFT, player);
+  if (!player || !player->IsSeated() || !ValidSeat(seat)) return S_OK;
+  sounds_.PlayerLeft();
+  sides_[SideOf(seat)] = TopBarSide{};
+  panels_.ResetCustomFace(SideOf(seat) == 0);
+  scene_.Bar().SetCustomFace(SideOf(seat) == 0 ? SeatBar::SIDE_OWN : SeatBar::SIDE_OTHER, nullptr);
+  if (seat != match_.ownSeat && autoStart_) {
+    autoStart_ = false;
+    StopClock();
+  }
+  RefreshTopBar();
   return S_OK;
 }
+
+HRESULT SnookerGame::PlayerOffline(int seat, IPlayerInfo* player) {
+  if (!player || !player->IsSeated() || !ValidSeat(seat)) return S_OK;
+  chat_.ShowPlayerEvent(MatchChat::PLAYER_OFFLINE, player);
+  sides_[SideOf(seat)].offline = true;
+  RefreshTopBar();
+  return S_OK;
+}
+
 HRESULT SnookerGame::PlayerBack(int seat, IPlayerInfo* player) {
-  Record("PlayerBack(" + SeatAndName(seat, player) + ")");
+  if (!player || !player->IsSeated() || !ValidSeat(seat)) return S_OK;
+  chat_.ShowPlayerEvent(MatchChat::PLAYER_BACK, player);
+  sides_[SideOf(seat)].offline = false;
+  RefreshTopBar();
   return S_OK;
 }
 
 int SnookerGame::Notify(int kind, int, const char* text) {
-  Record("Notify(" + std::to_string(kind) + "," + (text ? text : "") + ")");
-  if (kind == ADMIN_PLAY_REPLAY && text) replay_.Open(text);
-  return kind == ADMIN_PLAY_REPLAY || kind == ADMIN_SHOW_TEXT ? 1 : 0;
+  if (kind == ADMIN_PLAY_REPLAY) {
+    if (text) replay_.Open(text);
+    if (text && onPlayReplay) onPlayReplay(text);
+    return 1;
+  }
+  if (kind == ADMIN_SHOW_TEXT) {
+    if (text) chat_.ShowAdmin(text);
+    return 1;
+  }
+  return 0;
 }
 
 HRESULT SnookerGame::SetPlayerFace(int seat, IPlayerInfo* player, const char* file) {
-  Record("SetPlayerFace(" + SeatAndName(seat, player) + "," + (file ? file : "") + ")");
-  // The name comes from outside: a refused one leaves the built-in face.
-  if ((seat == 0 || seat == 1) && player && player->IsSeated()) {
-    panels_.SetCustomFace(OwnSide(seat), file);
-    scene_.Bar().SetCustomFace(OwnSide(seat) ? SeatBar::SIDE_OWN : SeatBar::SIDE_OTHER, panels_.SmallFace(OwnSide(seat)));
-    RenderCard(seat, player);
-  }
+  if (!ValidSeat(seat) || !player || !player->IsSeated() || !file) return E_INVALIDARG;
+  // A face file name is a plain name inside the faces folder: at most 255
+  // bytes, and nothing that would lead out of it.
+  std::string name(file, GbkCutLength(file, 255));
+  if (name.find("..") != std::string::npos || name.find('/') != std::string::npos) return E_INVALIDARG;
+  faces_[seat] = name;
+  const bool own = SideOf(seat) == 0;
+  panels_.SetCustomFace(own, name.c_str());
+  scene_.Bar().SetCustomFace(own ? SeatBar::SIDE_OWN : SeatBar::SIDE_OTHER, panels_.SmallFace(own));
+  RenderCard(seat, player);
+  if (onFace) onFace(seat, name);
   return S_OK;
 }
 
-void SnookerGame::RenderCard(int seat, IPlayerInfo* player) {
-  if (seat != 0 && seat != 1) return;
-  if (!player || !player->IsSeated()) return;
-  const bool own = OwnSide(seat);
-  panels_.Card(own).Render(CardInfoOf(player), &panels_.Faces().ForSide(own));
+// Player actions ----------------------------------------------------------------
+
+void SnookerGame::Start() {
+  if (matchSession_) Send(MSG_READY_AGAIN, EncodeReadyAgain(uint8_t(OwnSeated() ? match_.ownSeat : 0)));
+  else {
+    const std::vector<uint8_t> ready = BuildReady(ownName_);
+    if (site_ && !ready.empty()) site_->Send(ready[0], ready.data() + 1, uint16_t(ready.size() - 1));
+  }
+  const int other = OwnSeated() ? 1 - match_.ownSeat : 1;
+  IPlayerInfo* otherPlayer = SeatPlayer(other);
+  const bool otherReady = otherPlayer && otherPlayer->GetState() == PLAYER_READY;
+  scene_.Buttons().Show(ActionButtons::START, false);
+  ResetTable();
+  if (!otherReady) {
+    scene_.Buttons().Show(ActionButtons::PRACTICE, true);
+    if (otherPlayer) scene_.Buttons().Show(ActionButtons::RESET, false);
+  }
+  match_.phase = PHASE_NONE;
+  if (autoStart_) {
+    StopClock();
+    autoStart_ = false;
+  }
 }
 
-// IMatchView ------------------------------------------------------------------
-
-void SnookerGame::ShowChat(const ChatRecord& chat) {
-  Show("Chat(" + std::to_string(chat.sender) + "," + GbkToUtf8(chat.text) + ")");
+void SnookerGame::ConcedeShot() {
+  scene_.Buttons().Show(ActionButtons::CONCEDE, false);
+  if (!OwnStriker() || !match_.concedeAllowed) return;
+  match_.concedeAllowed = 0;
+  Send(MSG_CONCEDE_SHOT);
+  StopClock();
 }
+
+void SnookerGame::GiveUp() {
+  scene_.Buttons().Show(ActionButtons::GIVE_UP, false);
+  if (!OwnStriker()) return;
+  const int own = match_.ownSeat;
+  if (match_.scores[own] + match_.pointsRemaining < match_.scores[1 - own]) Send(MSG_GIVE_UP);
+  else chat_.ShowReferee(GbkText("根据桌面上的剩余球分和双方当前得分，你还有机会赢取本局游戏的胜利"));
+}
+
+void SnookerGame::PracticeRequested() {
+  scene_.Buttons().Show(ActionButtons::PRACTICE, false);
+  if (match_.tableActive && match_.phase != PHASE_NONE && match_.phase != PHASE_GAME_OVER) return;
+  HideResult();
+  resultShown_ = false;
+  StopClock();
+  for (uintptr_t id : {kPlacementTimer, kAimTimer}) KillTimer(id);
+  scene_.StartPractice();
+}
+
+void SnookerGame::ResetRequested() {
+  scene_.Buttons().Show(ActionButtons::RESET, false);
+  if (scene_.Practising()) scene_.StartPractice();
+}
+
+// Snapshots ---------------------------------------------------------------------
 
 void SnookerGame::MoveRemoteCueBall(const TablePoint& point) {
+  // Our own placement is the mouse's; only another striker's glides here.
+  if (OwnStriker()) return;
+  // Only points on the table: anything else is a broken or hostile sender.
+  if (point.x < 0 || point.x > 744 || point.y < 0 || point.y > 384) return;
   scene_.View().GlideCueBall(point, true);
-  Show("CueBall(" + std::to_string(point.x) + "," + std::to_string(point.y) + ")");
 }
 
 void SnookerGame::ShowRemoteAim(const TablePoint& point) {
+  // An aim may lie off the table, but not so far that the cue's geometry
+  // overflows: the same range the server relays.
+  if (point.x < -1000 || point.x > 2000 || point.y < -1000 || point.y > 2000) return;
   scene_.View().GlideAim(point, true);
-  Show("Aim(" + std::to_string(point.x) + "," + std::to_string(point.y) + ")");
 }
 
-void SnookerGame::ShowSystemMessage(const std::string& gbkText) { Show("SystemMessage(" + GbkToUtf8(gbkText) + ")"); }
-
 void SnookerGame::HideStartButtons() {
-  scene_.ShowPracticeButton(false);
-  Show("HideStartButtons");
+  for (ActionButtons::Id id : {ActionButtons::START, ActionButtons::PRACTICE, ActionButtons::RESET})
+    scene_.Buttons().Show(id, false);
 }
 
 void SnookerGame::RequestExit() {
   if (IHostWindow* host = HostWindow()) host->RequestExit();
 }
 
+void SnookerGame::RestoreNormalCursor() {
+  if (scene_.cursorObserver) scene_.cursorObserver(1);
+}
+
 void SnookerGame::SetPlacements(const BallPlacement* placements, int count) {
-  if (placements && count > 0) scene_.View().Simulation().SetPlacements(placements, size_t(count));
-  Show("SetPlacements(" + std::to_string(count) + ")");
+  // A snapshot ends whatever ran on the table: a shot, charging, practice.
+  scene_.StopForSnapshot();
+  for (uintptr_t id : {kPlacementTimer, kAimTimer}) KillTimer(id);
+  if (placements && count > 0) {
+    std::lock_guard lock(scene_.View().Mutex());
+    scene_.View().Table().SetPlacements(placements, size_t(count));
+  }
+  if (ICanvas* canvas = scene_.Canvas()) canvas->MarkAllDirty();
+}
+
+void SnookerGame::ShowTableState() {
+  for (int seat = 0; seat < 2; ++seat) sides_[SideOf(seat)].score = match_.scores[seat];
+  scene_.Points().SetNumber(match_.pointsRemaining);
+  scene_.Points().SetVisible(true);
+  RefreshTopBar();
 }
 
 void SnookerGame::RecordSnapshot(const uint8_t* body, size_t size, bool shotStart) {
   // A replay's own snapshots are never recorded again.
   if (!replayingSnapshot_) replay_.RecordSnapshot(body, size, shotStart);
+  if (onRecordSnapshot) onRecordSnapshot(body, size, shotStart);
+}
+
+void SnookerGame::EnterPhase(const TableSnapshot& s) {
+  switch (s.phase) {
+    case PHASE_BALL_IN_HAND: EnterBallInHand(s); break;
+    case PHASE_AIMING: EnterAiming(s); break;
+    case PHASE_BALLS_MOVING: EnterBallsMoving(s); break;
+    case PHASE_GAME_OVER: EnterGameOver(s); break;
+    default: break;
+  }
+}
+
+void SnookerGame::EnterBallInHand(const TableSnapshot& s) {
+  const bool own = OwnStriker();
+  StartClock(15, own);
+  if (s.striker <= 1) chat_.ShowReferee(FormatGbk("%s开始放自由球", names_[s.striker]));
+  scene_.EnterLiveBallInHand(own);
+  if (!own) return;
+  SetTimer(kPlacementTimer, 500);
+  scene_.Panel().Reset();
+  if (s.shotCount == 0) scene_.Panel().SetPower(100);
+  BringToTop();
+  scene_.View().SetTargetMarker(s.target >= 1 && s.target <= 6 ? s.target : 255);
+}
+
+void SnookerGame::OfferGiveUp() {
+  if (!OwnStriker()) return;
+  const int own = match_.ownSeat;
+  if (match_.scores[own] + match_.pointsRemaining >= match_.scores[1 - own]) return;
+  ActionButtons& b = scene_.Buttons();
+  if (b.Shown(ActionButtons::CONCEDE)) b.MoveTo(ActionButtons::GIVE_UP, 330, 520);
+  else b.MoveTo(ActionButtons::GIVE_UP, 440, 520);
+  b.Show(ActionButtons::GIVE_UP, true);
+}
+
+void SnookerGame::EnterAiming(const TableSnapshot& s) {
+  const bool own = OwnStriker();
+  StartClock(30, true);
+  ChooseCue(s.striker);
+  if (s.concedeAllowed && own) scene_.Buttons().Show(ActionButtons::CONCEDE, true);
+  scene_.View().SetTargetMarker(s.target >= 1 && s.target <= 6 ? s.target : 255);
+  streakShown_ = 0;
+  if (s.potStreak > 1) {
+    // The streak display shows the pots after the first: potStreak - 1.
+    streakShown_ = s.potStreak - 1;
+    sounds_.PotStreak(s.potStreak);
+  }
+  OfferGiveUp();
+  TablePoint rest{0, 0};
+  if (!own) {
+    std::lock_guard lock(scene_.View().Mutex());
+    rest = scene_.View().Table().GetCueBallPos();
+    std::srand(time_.TickCount());
+    rest.x += std::rand() % 60 + 5;
+    rest.y += std::rand() % 60 + 5;
+  }
+  scene_.EnterLiveAiming(own, rest);
+  if (!own) return;
+  if (s.shotCount == 0) {
+    scene_.Panel().SetPower(100);
+    scene_.Panel().SetElevation(0);
+    scene_.Panel().SetHitOffsets(0, 0);
+  }
+  aimTimerSlow_ = false;
+  SetTimer(kAimTimer, 500);
+  BringToTop();
+}
+
+void SnookerGame::EnterBallsMoving(const TableSnapshot& s) {
+  ChooseCue(s.striker);
+  StopClock();
+  scene_.Panel().SetPower(s.shotInPlay.power);
+  scene_.Panel().SetElevation(s.shotInPlay.elevation);
+  scene_.Panel().SetHitOffsets(s.shotInPlay.sideOffset, s.shotInPlay.heightOffset);
+  scene_.PlayRemoteShot(s.shotInPlay);
+}
+
+void SnookerGame::EnterGameOver(const TableSnapshot& s) {
+  StopClock();
+  const GameResult& r = s.result;
+  if (r.endKind == END_WIN || r.endKind == END_GIVE_UP) {
+    if (r.endKind == END_GIVE_UP)
+      scene_.Referee().Show(int(r.winner) == match_.ownSeat ? 17 : 16, 0, time_.TickCount());
+    resultPending_ = true;
+    SetTimer(kResultTimer, r.endKind == END_WIN ? 1000 : 1500);
+  }
+  if (ValidSeat(r.winner)) {
+    sides_[SideOf(r.winner)].result = 1;
+    sides_[SideOf(1 - r.winner)].result = 2;
+  }
+  RefreshTopBar();
+  if (r.endKind != END_WIN && r.endKind != END_GIVE_UP) ShowResult();
+}
+
+void SnookerGame::ShowResult() {
+  KillTimer(kResultTimer);
+  const GameResult& r = match_.result;
+  ResultBlock block;
+  block.winnerSeat = r.winner;
+  block.otherSeat = r.other;
+  block.endKind = r.endKind;
+  // The server's four values: the totals of seat 0 and 1, then this game's scores.
+  block.totalScore[0] = r.values[0];
+  block.totalScore[1] = r.values[1];
+  block.gameScore[0] = r.values[2];
+  block.gameScore[1] = r.values[3];
+  for (int seat = 0; seat < 2; ++seat) {
+    block.name[seat] = names_[seat];
+    IPlayerInfo* p = SeatPlayer(seat);
+    block.faceId[seat] = p ? p->GetFaceId() : 0;
+  }
+  block.localSeat = OwnSeated() ? match_.ownSeat : 0;
+  panels_.ShowResult(block);
+  // Only a seated player can play on.
+  panels_.Result().ContinueButton().SetVisible(OwnSeated() ? 1 : 0);
+  if (onShowResult) onShowResult(r, match_.ownSeat);
+  resultShown_ = true;
+  if (r.endKind == END_GIVE_UP && ValidSeat(r.winner))
+    chat_.ShowReferee(FormatGbk("%s认输", names_[1 - r.winner]), MatchChat::kGiveUpColour);
+  sounds_.GameEnded(int(r.winner) == match_.ownSeat);
+  BringToTop();
+  chat_.ShowReferee(GbkText("本局游戏结束"));
+}
+
+void SnookerGame::HideResult() {
+  if (panels_.Result().IsVisible()) panels_.Result().FadeOut();
+  if (onHideResult) onHideResult();
+}
+
+void SnookerGame::ButtonsBack() {
+  KillTimer(kButtonsBackTimer);
+  scene_.Buttons().Show(ActionButtons::START, true);
+  scene_.Buttons().Show(ActionButtons::PRACTICE, true);
+  scene_.Buttons().Show(ActionButtons::GIVE_UP, false);
+  scene_.Buttons().Show(ActionButtons::CONCEDE, false);
+  resultPending_ = false;
+}
+
+void SnookerGame::ShowRefereeEvents(const TableSnapshot& s) {
+  RefereeCallInput in;
+  in.snapshot = &s;
+  in.names[0] = names_[0];
+  in.names[1] = names_[1];
+  in.ownSeat = match_.ownSeat;
+  in.ownSeated = OwnSeated();
+  const RefereeCalls calls = MakeRefereeCalls(in);
+  for (const RefereeCalls::Line& line : calls.lines) chat_.ShowReferee(line.text, line.colour);
+  const uint32_t now = time_.TickCount();
+  for (int picture : calls.pictures) scene_.Referee().Show(picture, calls.value, now);
+  if (calls.rising) scene_.Rising().Show(calls.value, SideOf(calls.risingSeat) == 0, now);
+}
+
+// The own turn ------------------------------------------------------------------
+
+void SnookerGame::OnPlaced(TablePoint at) {
+  KillTimer(kPlacementTimer);
+  Send(MSG_CUEBALL_PLACED, EncodeTablePoint(at));
+  match_.phase = PHASE_AIMING;
+  StartClock(30, true);
+  TableSnapshot now;
+  now.phase = PHASE_AIMING;
+  now.striker = match_.striker;
+  now.target = match_.target;
+  chat_.ShowReferee(AnnounceStart(now, ownName_));
+  aimTimerSlow_ = true;
+  SetTimer(kAimTimer, 1000);
+  OfferGiveUp();
+}
+
+void SnookerGame::OnShotReleased(const ShotParams& shot) {
+  KillTimer(kAimTimer);
+  match_.phase = PHASE_BALLS_MOVING;
+  Send(MSG_SHOT, EncodeShot(shot));
+  StopClock();
+  scene_.Buttons().Show(ActionButtons::CONCEDE, false);
+  scene_.Buttons().Show(ActionButtons::GIVE_UP, false);
+  if (onRecordShot) onRecordShot(shot);
+}
+
+void SnookerGame::OnBallsStopped() {
+  if (scene_.Practising()) return;
+  if (!match_.tableActive) return;  // a replay's frames are the replay player's
+  if (!OwnSeated()) return;
+  ShotReport report;
+  {
+    std::lock_guard lock(scene_.View().Mutex());
+    BallTable& t = scene_.View().Table();
+    t.GetPlacements(report.placements, SHOT_REPORT_BALLS);
+    report.outcome = t.outcome;
+  }
+  Send(MSG_SHOT_REPORT, EncodeShotReport(report));
+}
+
+void SnookerGame::OnPlacementTimer() {
+  if (match_.phase != PHASE_BALL_IN_HAND || !OwnStriker()) {
+    KillTimer(kPlacementTimer);
+    return;
+  }
+  TablePoint at;
+  {
+    std::lock_guard lock(scene_.View().Mutex());
+    at = scene_.View().Table().GetCueBallPos();
+  }
+  if (at.x >= 0 && at.x <= 744 && at.y >= 0 && at.y <= 384) Send(MSG_CUEBALL_MOVE, EncodeTablePoint(at));
+}
+
+void SnookerGame::OnAimTimer() {
+  if (match_.phase != PHASE_AIMING || !OwnStriker()) {
+    KillTimer(kAimTimer);
+    return;
+  }
+  if (aimTimerSlow_) {
+    aimTimerSlow_ = false;
+    SetTimer(kAimTimer, 500);
+  }
+  const POINT m = scene_.View().MousePoint();
+  Send(MSG_AIM_MOVE, EncodeTablePoint({m.x - TableView::kOriginX, m.y - TableView::kOriginY}));
+}
+
+void SnookerGame::OnClockTick() {
+  switch (clock_.Tick()) {
+    case TurnClock::STEP_COUNTED: {
+      const int seconds = clock_.Seconds();
+      RefreshTopBar();
+      if (autoStart_) {
+        char text[128];
+        std::snprintf(text, sizeof text, GbkText("游戏将在 %d 秒后自动开始"), seconds);
+        chat_.ShowSystem(text);
+      }
+      sounds_.ClockStep(seconds);
+      break;
+    }
+    case TurnClock::STEP_EXPIRED:
+      KillTimer(TurnClock::kTimerId);
+      ForcedAction();
+      break;
+    case TurnClock::STEP_NONE: KillTimer(TurnClock::kTimerId); break;
+  }
+}
+
+void SnookerGame::ForcedAction() {
+  if (!OwnSeated()) return;
+  if (autoStart_) {
+    Start();
+    return;
+  }
+  if (!OwnStriker() || scene_.Practising()) return;
+  if (match_.phase == PHASE_BALL_IN_HAND) {
+    KillTimer(kPlacementTimer);
+    const TablePoint at = scene_.ForcePlacement();
+    scene_.SetLiveTurn(true);
+    Send(MSG_CUEBALL_PLACED, EncodeTablePoint(at));
+    StartClock(30, true);
+    match_.phase = PHASE_AIMING;
+    aimTimerSlow_ = false;
+    SetTimer(kAimTimer, 500);
+    Send(MSG_TIMEOUT);
+  } else if (match_.phase == PHASE_AIMING) {
+    KillTimer(kAimTimer);
+    const ShotParams shot = scene_.ForceShot();
+    match_.phase = PHASE_BALLS_MOVING;
+    Send(MSG_SHOT, EncodeShot(shot));
+    StopClock();
+    scene_.Buttons().Show(ActionButtons::CONCEDE, false);
+    scene_.Buttons().Show(ActionButtons::GIVE_UP, false);
+    if (onRecordShot) onRecordShot(shot);
+    Send(MSG_TIMEOUT);
+  }
+}
+
+void SnookerGame::RenderCard(int seat, IPlayerInfo* player) {
+  if (!ValidSeat(seat) || !player || !player->IsSeated()) return;
+  const bool own = SideOf(seat) == 0;
+  panels_.Card(own).Render(CardInfoOf(player), &panels_.Faces().ForSide(own));
 }
 
 // Replays ---------------------------------------------------------------------
@@ -333,7 +946,6 @@ void SnookerGame::ShowReplayResult() {
     case END_GIVE_UP: std::snprintf(text, sizeof text, GbkText("%s认输"), names[r.other]); break;
     default: return;
   }
-  Show("Referee(" + GbkToUtf8(text) + ")");
   chat_.ShowReferee(text, r.endKind == END_GIVE_UP ? MatchChat::kGiveUpColour : MatchChat::kRefereeColour);
 }
 
@@ -360,12 +972,12 @@ ReplayNames SnookerGame::GetNames() {
   if (site_) site_->GetPlayerDirectory(&directory);
   for (int seat = 0; seat < 2; ++seat) {
     IPlayerInfo* p = directory ? directory->GetSeatPlayer(seat) : nullptr;
-    std::string name = p ? Name(p) : "";
+    std::string name = p ? PlayerName(p) : "";
     (seat == 0 ? names.first : names.second) = name;
   }
   IPlayerInfo* self = nullptr;
   if (site_) site_->GetSelf(&self);
-  if (self) names.recorder = Name(self);
+  if (self) names.recorder = PlayerName(self);
   // Practice has no seats: the table is the own player's alone.
   if (names.first.empty() && names.second.empty()) names.first = names.recorder.empty() ? GbkText("练习模式") : names.recorder;
   return names;
@@ -407,7 +1019,6 @@ void SnookerGame::RecordingEnded(const std::string& gbkText) {
 }
 
 void SnookerGame::ShowMessage(const std::string& gbkText) {
-  Show("SystemMessage(" + GbkToUtf8(gbkText) + ")");
   chat_.ShowSystem(gbkText);
 }
 

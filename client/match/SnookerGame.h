@@ -1,12 +1,15 @@
 #pragma once
 // The game object the play window hosts: the scene root and the match logic.
 // The scene (SnookerScene) draws the table and plays practice mode; the game
-// messages update the match state through GameMessageHandler and move the
-// remote player's cue and cue ball on the table. The last calls received and
-// the last things shown are kept as short diagnostic lists (oldest dropped),
-// which lets the shell be checked end to end.
+// runs the course of a live match on it: joining, getting ready and the
+// automatic start, the turns with their clock and forced actions, the shot
+// and its report, the referee's calls, conceding, giving up, the result and
+// leaving. The server decides everything that counts; the game decides only
+// the own input, the clock and what is shown.
+//
+// Window thread only.
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,15 +20,27 @@
 #include "client/match/MatchPanels.h"
 #include "client/match/MatchState.h"
 #include "client/match/SnookerScene.h"
+#include "client/match/TurnClock.h"
 #include "client/net/IAdminMessages.h"
-#include "client/panels/MatchSounds.h"
 #include "client/net/IGameModule.h"
 #include "client/net/IPlayerFace.h"
 #include "client/net/IRoomEvents.h"
+#include "client/panels/MatchSounds.h"
 #include "client/replay/IReplaySink.h"
 #include "client/replay/ReplayController.h"
 #include "client/replay/ReplayListPanel.h"
 #include "client/replay/ReplayPanel.h"
+
+// What the top bar shows of the match, per side: the own seat is the left
+// side, the other seat the right one (a watcher sees seat 0 on the left).
+struct TopBarSide {
+  std::string name;  // GBK
+  int32_t score = 0;
+  bool ready = false;
+  bool offline = false;
+  int result = 0;  // the side display after a game: 0 none, 1 winner, 2 loser
+  int faceId = -1;  // the player's face picture, -1 none
+};
 
 class SnookerGame final : public IGameModule,
                           public IRoomEvents,
@@ -34,29 +49,47 @@ class SnookerGame final : public IGameModule,
                           private IMatchView,
                           private IReplaySink {
  public:
-  SnookerGame();
+  // Window timers of the match.
+  static constexpr uintptr_t kPlacementTimer = 4512;  // 500 ms: the cue ball's place while in hand
+  static constexpr uintptr_t kAimTimer = 4513;        // 500 ms: the aim point while aiming
+  static constexpr uintptr_t kResultTimer = 4516;     // one shot: show the result
+  static constexpr uintptr_t kButtonsBackTimer = 4517;  // one shot: start and practice again
+
+  explicit SnookerGame(Clock& clock = DefaultClock());
   SnookerGame(const SnookerGame&) = delete;
   SnookerGame& operator=(const SnookerGame&) = delete;
 
+  // Creates the scene in window (see SnookerScene::Create), wires the options
+  // into the message lines and sounds.
+  void Create(HWND window, HDC dc, const std::string& programDir, bool startFrameTimer = true);
+  // WM_DESTROY: timers stopped, the scene destroyed.
+  void Destroy();
+  // Every window message, before the scene; true when handled.
+  bool HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
   IGameSite* Site() const { return site_; }
   uint32_t RefCount() const { return refs_; }
-  // The latest calls (at most kLogLimit), e.g. "PlayerEntered(0,alice)".
-  static constexpr size_t kLogLimit = 256;
-  std::vector<std::string> Calls() const { return {calls_.begin(), calls_.end()}; }
-  void ClearCalls() { calls_.clear(); }
-  // The latest things the game messages asked to show, e.g. "SystemMessage(text)" (UTF-8).
-  std::vector<std::string> Shown() const { return {shown_.begin(), shown_.end()}; }
   SnookerScene& Scene() { return scene_; }
   // The lines the game tells the player, and the sounds of its events.
   MatchChat& Chat() { return chat_; }
-  // The history, bubbles, quick chat and help, made once the scene exists.
-  ChatPanels& ChatUi() { return chatUi_; }
   MatchSounds& Sounds() { return sounds_; }
-  // The settings, emotion, player card and result panels over the table.
+  // The history, bubbles, quick chat and help, made with the scene.
+  ChatPanels& ChatUi() { return chatUi_; }
+  // Settings, emotion picker, player cards with custom faces, result panel.
   MatchPanels& Panels() { return panels_; }
   const MatchState& Match() const { return match_; }
-  // The answer CanExit gives (0 = may leave).
-  void SetExitAnswer(int answer) { exitAnswer_ = answer; }
+  const TurnClock& Turn() const { return clock_; }
+  bool ClockShown() const { return clockShown_; }
+  bool AutoStart() const { return autoStart_; }
+  bool ResultPending() const { return resultPending_; }
+  bool MatchSession() const { return matchSession_; }
+  bool ResultShown() const { return resultShown_; }
+  // The number of the last pot-streak display (pots in a row - 1), 0 for none.
+  int StreakShown() const { return streakShown_; }
+  // Left (own) and right side of the top bar.
+  const TopBarSide& Side(int side) const { return sides_[side ? 1 : 0]; }
+  const std::string& Name(int seat) const { return names_[seat ? 1 : 0]; }
+  const std::string& FaceFile(int seat) const { return faces_[seat ? 1 : 0]; }
 
   // Replays: the recorder and player, the top bar's record and play-record
   // buttons, and a replay file dropped on the window (refused while a match
@@ -67,11 +100,25 @@ class SnookerGame final : public IGameModule,
   bool PlayDroppedFile(const std::string& pathGbk);
   // Null until first needed.
   ReplayPanel* ReplayControls() { return replayPanel_.get(); }
-  // The window closes: a recording ends, and the replay panels leave the
-  // scene's controls before the scene lets go of its canvas, which they
-  // still reach while they live.
-  void DestroyReplayControls();
   ReplayListPanel* ReplayList() { return replayList_.get(); }
+  // The window closes: a recording ends, and the replay panels leave the
+  // scene's controls before the scene lets go of its canvas.
+  void DestroyReplayControls();
+
+  // The player changed a setting (settings panel, history panel): the
+  // options are written at once, so a crash loses nothing.
+  void OptionsChanged();
+
+  // Hooks for the panels that sit on top of the game: a face picture file for
+  // a seat, the help panel at joining, the result panel, the replay recorder.
+  std::function<void(int seat, const std::string& file)> onFace;
+  std::function<void()> onShowHelp;
+  std::function<void(const GameResult& result, int ownSeat)> onShowResult;
+  std::function<void()> onHideResult;
+  std::function<void(const uint8_t* body, size_t size, bool shotStart)> onRecordSnapshot;
+  std::function<void(const ShotParams& shot)> onRecordShot;
+  std::function<void()> onStopRecording;
+  std::function<void(const std::string& file)> onPlayReplay;
 
   // IGameModule, IRoomEvents, IAdminMessages and IPlayerFace share one
   // QueryInterface and one reference count.
@@ -103,28 +150,31 @@ class SnookerGame final : public IGameModule,
   int Notify(int kind, int unused, const char* text) override;
   HRESULT SetPlayerFace(int seat, IPlayerInfo* player, const char* file) override;
 
- private:
-  void Record(std::string call);
-  // Whether a seat's face and card are the left (own) ones: the own seat, or
-  // seat 0 for a watcher.
-  bool OwnSide(int seat) const { return match_.OwnSeated() ? seat == match_.ownSeat : seat == 0; }
-  // Refreshes the player card of a seated player.
-  void RenderCard(int seat, IPlayerInfo* player);
-  void Show(std::string what) {
-    shown_.push_back(std::move(what));
-    if (shown_.size() > kLogLimit) shown_.pop_front();
-  }
+  // The player's actions (the buttons call them).
+  void Start();
+  void ConcedeShot();
+  void GiveUp();
+  void PracticeRequested();
+  void ResetRequested();
 
-  // IMatchView: the effects of the game messages that need no drawing yet.
-  void ShowChat(const ChatRecord& chat) override;
+ private:
+  // IMatchView: the effects of the game messages.
+  void ShowChat(const ChatRecord& chat) override { chat_.ShowChat(chat); }
   void MoveRemoteCueBall(const TablePoint& point) override;
   void ShowRemoteAim(const TablePoint& point) override;
-  void ShowSystemMessage(const std::string& gbkText) override;
+  void ShowSystemMessage(const std::string& gbkText) override { chat_.ShowSystem(gbkText); }
+  void ShowWarningMessage(const std::string& gbkText) override { chat_.ShowWarning(gbkText); }
+  void PlayWarningSound() override { sounds_.TimeoutWarning(); }
   void HideStartButtons() override;
   void RequestExit() override;
+  void HideActionButtons() override { scene_.Buttons().HideAll(); }
   void ResetGameTable() override { ResetTable(); }
+  void RestoreNormalCursor() override;
   void SetPlacements(const BallPlacement* placements, int count) override;
+  void ShowTableState() override;
   void RecordSnapshot(const uint8_t* body, size_t size, bool shotStart) override;
+  void EnterPhase(const TableSnapshot& snapshot) override;
+  void ShowRefereeEvents(const TableSnapshot& snapshot) override;
 
   // IReplaySink: playback through the same handlers as live play.
   ReplayAdvance PlaySnapshot(const uint8_t* payload, size_t size) override;
@@ -142,19 +192,64 @@ class SnookerGame final : public IGameModule,
   void EnsureReplayFolder();
   void EnsureReplayPanels();
   void ShowReplayResult();
+  // Refreshes the player card of a seated player.
+  void RenderCard(int seat, IPlayerInfo* player);
 
+  void EnterBallInHand(const TableSnapshot& s);
+  void EnterAiming(const TableSnapshot& s);
+  void EnterBallsMoving(const TableSnapshot& s);
+  void EnterGameOver(const TableSnapshot& s);
+  void ShowResult();
+  void HideResult();
+  void ButtonsBack();
+  void OfferGiveUp();
+  void OnPlaced(TablePoint at);
+  void OnShotReleased(const ShotParams& shot);
+  void OnBallsStopped();
+  void OnClockTick();
+  void ForcedAction();
+  void OnPlacementTimer();
+  void OnAimTimer();
+  bool OnButton(uintptr_t control);
+
+  void StartClock(int seconds, bool shown);
+  void StopClock();
+  void Send(uint8_t id, const std::vector<uint8_t>& body = {});
+  void SetTimer(uintptr_t id, uint32_t ms);
+  void KillTimer(uintptr_t id);
+  void BringToTop();
+  void ChooseCue(int seat);
+  IPlayerInfo* SeatPlayer(int seat) const;
+  bool OwnSeated() const { return match_.OwnSeated(); }
+  bool OwnStriker() const { return match_.OwnIsStriker(); }
+  int SideOf(int seat) const;
+  // Puts the side records on the top bar (its seat contents).
+  void RefreshTopBar();
+  void FillSide(int seat, IPlayerInfo* player);
+
+  ::Clock& time_;
   IGameSite* site_ = nullptr;
   uint32_t refs_ = 0;
-  int exitAnswer_ = 0;
-  std::deque<std::string> calls_;
-  std::deque<std::string> shown_;
   MatchState match_;
   SnookerScene scene_;
-  MatchPanels panels_;  // after the scene: its panels are children of the scene's controls
   MatchChat chat_;
-  ChatPanels chatUi_;
   MatchSounds sounds_;
+  MatchPanels panels_;  // after the scene: its panels are children of the scene's controls
+  ChatPanels chatUi_;
   GameMessageHandler messages_{match_, *this};
+  TurnClock clock_;
+  bool clockShown_ = false;
+  bool autoStart_ = false;
+  bool matchSession_ = false;
+  bool resultPending_ = false;
+  bool resultShown_ = false;
+  bool aimTimerSlow_ = false;
+  int streakShown_ = 0;
+  std::string ownName_;
+  std::string names_[2];
+  std::string faces_[2];
+  TopBarSide sides_[2];
+  TopBarSide onBar_[2];  // what the top bar was last given, so unchanged sides are not redrawn
   ReplayController replay_;
   bool replayingSnapshot_ = false;  // a replay's snapshot is being applied
   // Children of the scene's controls, made on first use.

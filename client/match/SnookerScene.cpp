@@ -126,16 +126,13 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
     figures_[i].SetRect(kSideDisplays[i]);
     figures_[i].SetCanvas(canvas_);
   }
-  practiceButton_.rect.left = 440;
-  practiceButton_.rect.top = 520;
-  resetButton_.rect = practiceButton_.rect;
-  for (SceneButton* b : {&practiceButton_, &resetButton_}) {
-    const bool ok = b->strip.GetSurface() && b->strip.GetSurface()->IsValid();
-    const int32_t bw = ok ? b->strip.GetWidth() / 4 : 104, bh = ok ? b->strip.GetHeight() : 34;
-    b->rect.right = b->rect.left + bw;
-    b->rect.bottom = b->rect.top + bh;
-  }
   CreateMessageBar();
+  buttons_.Create(controls_, programDir);
+  referee_.Create(&controls_, RECT{600, 100, 700, 200});
+  referee_.Load(programDir);
+  rising_.Create(&controls_, RECT{100, 200, 100, 200});
+  rising_.Load(programDir);
+  confirm_.Create(controls_, programDir, dc);
   ShowPracticeButton(true);
 }
 
@@ -171,8 +168,6 @@ void SnookerScene::LoadPictures(const std::string& dir) {
   programDir_ = dir;
   SetWallpaper(options_.wallpaper);
   messageBar_.LoadFile("image\\theme\\MessageBkgnd.bmp");
-  practiceButton_.strip.LoadPngFile("image\\theme\\btn_Exercise.png");
-  resetButton_.strip.LoadPngFile("image\\theme\\btn_reset.png");
   for (size_t i = 0; i < barStrips_.size(); ++i) barStrips_[i].LoadFile(kBarButtonFiles[i]);
   burstFrames_ = std::make_shared<AnimationFrames>();
   burstFrames_->LoadPng("movie\\enterhole\\", ".png", 15);
@@ -182,6 +177,11 @@ void SnookerScene::LoadPictures(const std::string& dir) {
 }
 
 void SnookerScene::Destroy() {
+  // The children leave before their root releases the canvas they draw on.
+  confirm_.Leave();
+  rising_.Reset();
+  referee_.Reset();
+  buttons_.Leave();
   controls_.Reset();
   view_.Destroy();
   if (window_) {
@@ -240,8 +240,6 @@ void SnookerScene::PaintDirty() {
   view_.Paint(canvas_);
   panel_.Paint(canvas_);
   points_.Paint(canvas_);
-  PaintButton(practiceButton_);
-  PaintButton(resetButton_);
   for (FrameAnimation& b : bursts_) b.Paint(canvas_);
   comboBurst_.Paint(canvas_);
   comboBanner_.Paint(canvas_);
@@ -252,27 +250,6 @@ void SnookerScene::PaintDirty() {
   canvas_->ClearDirty();
 }
 
-void SnookerScene::PaintButton(SceneButton& b) {
-  IAlphaSurface* strip = b.strip.GetSurface();
-  if (!b.visible || !strip || !strip->IsValid()) return;
-  const int32_t fw = strip->GetWidth() / 4;
-  const int frame = b.pressed ? 2 : b.hover ? 1 : 0;
-  DrawAlphaImageRect(canvas_, b.rect.left, b.rect.top, fw, strip->GetHeight(), strip, fw * frame, 0, 4);
-}
-
-void SnookerScene::InvalidateButton(const SceneButton& b) {
-  if (canvas_) canvas_->AddDirty(&b.rect);
-}
-
-void SnookerScene::SetButtonVisible(SceneButton& b, bool visible) {
-  if (b.visible == visible) return;
-  b.visible = visible;
-  b.hover = b.pressed = false;
-  InvalidateButton(b);
-}
-
-void SnookerScene::ShowPracticeButton(bool show) { SetButtonVisible(practiceButton_, show); }
-
 void SnookerScene::OnFrame() {
   view_.OnFrame();
   const uint32_t now = clock_.TickCount();
@@ -281,6 +258,8 @@ void SnookerScene::OnFrame() {
   comboBanner_.Tick();
   for (ResultFigure& f : figures_) f.Tick(now);
   for (ScorePopup& p : popups_) p.Tick(now);
+  referee_.Tick(now);
+  rising_.Tick(now);
   PaintDirty();
   // With nothing moving the tick stops until the next change (OnIdle), so an
   // idle table costs no frames.
@@ -358,13 +337,6 @@ bool SnookerScene::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lP
 
 void SnookerScene::OnMouseMove(int x, int y) {
   seatBar_.OnMouseMove(x, y);
-  for (SceneButton* b : {&practiceButton_, &resetButton_}) {
-    const bool over = b->Contains(x, y);
-    if (over != b->hover) {
-      b->hover = over;
-      InvalidateButton(*b);
-    }
-  }
   if (panel_.Dragging()) {
     panel_.OnMouseMove(x - ShotPanel::kLeft, y - ShotPanel::kTop);
     return;
@@ -376,26 +348,30 @@ void SnookerScene::OnMouseMove(int x, int y) {
 
 void SnookerScene::OnButtonDown(int x, int y) {
   if (seatBar_.OnButtonDown(x, y)) return;
-  for (SceneButton* b : {&practiceButton_, &resetButton_}) {
-    if (b->Contains(x, y)) {
-      b->pressed = true;
-      InvalidateButton(*b);
-      return;
-    }
-  }
   if (x >= ShotPanel::kLeft && x < ShotPanel::kRight && y >= ShotPanel::kTop && y < ShotPanel::kBottom) {
     if (!charging_ && panel_.OnButtonDown(x - ShotPanel::kLeft, y - ShotPanel::kTop) && captureMouse) captureMouse(true);
     return;
   }
-  if (!practice_ || !TableView::IsInPlayArea({x, y})) return;
+  // Only practice and the own turn of a live match play on the table.
+  if (!(practice_ || liveTurn_) || !TableView::IsInPlayArea({x, y})) return;
   view_.OnMouseMove({x, y});
   if (phase_ == 3) {
-    if (view_.CanPlaceCueBall()) EnterAiming();
+    if (!view_.CanPlaceCueBall()) return;  // an illegal spot does nothing
+    EnterAiming();
+    if (!practice_ && onPlaced) {
+      TablePoint at;
+      {
+        std::lock_guard lock(view_.Mutex());
+        at = view_.Table().GetCueBallPos();
+      }
+      onPlaced(at);
+    }
     return;
   }
   if (phase_ == 4 && !charging_ && !view_.Stroking()) {
     if (captureMouse) captureMouse(true);
     charging_ = true;
+    if (!practice_ && onChargeStart) onChargeStart();
     SetTimer(window_, kChargeDelayTimer, 500);
     panel_.StartOscillationDownwards();
     view_.SetPowerTarget(panel_.GetPower());
@@ -404,20 +380,6 @@ void SnookerScene::OnButtonDown(int x, int y) {
 
 void SnookerScene::OnButtonUp(int x, int y) {
   if (seatBar_.OnButtonUp(x, y)) return;
-  for (SceneButton* b : {&practiceButton_, &resetButton_}) {
-    if (!b->pressed) continue;
-    b->pressed = false;
-    InvalidateButton(*b);
-    if (!b->Contains(x, y)) continue;
-    if (b == &practiceButton_) {
-      SetButtonVisible(practiceButton_, false);
-      StartPractice();
-    } else {
-      SetButtonVisible(resetButton_, false);
-      if (practice_) StartPractice();
-    }
-    return;
-  }
   if (panel_.Dragging()) {
     panel_.OnButtonUp(x - ShotPanel::kLeft, y - ShotPanel::kTop);
     if (captureMouse) captureMouse(false);
@@ -471,6 +433,10 @@ void SnookerScene::ReleaseShot() {
   }
   view_.PlayShot(shot);
   phase_ = 5;
+  if (!practice_) {
+    liveTurn_ = false;
+    if (onShotReleased) onShotReleased(shot);
+  }
 }
 
 // Practice -------------------------------------------------------------------
@@ -491,7 +457,8 @@ void SnookerScene::ResetScene() {
   practice_ = false;
   phase_ = 0;
   points_.SetVisible(false);
-  SetButtonVisible(resetButton_, false);
+  buttons_.Show(ActionButtons::RESET, false);
+  liveTurn_ = false;
   view_.SetAimFollowsMouse(true);
 }
 
@@ -507,7 +474,9 @@ void SnookerScene::StartPractice() {
   shotCount_ = 0;
   panel_.Reset();
   panel_.SetPower(100);
-  SetButtonVisible(practiceButton_, false);
+  liveTurn_ = false;
+  buttons_.Show(ActionButtons::PRACTICE, false);
+  buttons_.Show(ActionButtons::CONCEDE, false);
   UpdatePoints();
   points_.SetVisible(true);
   view_.SetTargetMarker(255);
@@ -586,7 +555,7 @@ void SnookerScene::OnBallsStopped() {
   RespotColours();
   if (cueOn) EnterAiming();
   else EnterBallInHand();
-  SetButtonVisible(resetButton_, true);
+  buttons_.Show(ActionButtons::RESET, true);
   UpdatePoints();
 }
 
@@ -603,4 +572,88 @@ void SnookerScene::UpdatePoints() {
     points = view_.Table().PointsRemaining();
   }
   points_.SetNumber(points);
+}
+
+// Live match --------------------------------------------------------------------
+
+void SnookerScene::CancelCharging() {
+  if (window_) {
+    KillTimer(window_, kChargeDelayTimer);
+    KillTimer(window_, kChargeStepTimer);
+  }
+  if (charging_ && captureMouse) captureMouse(false);
+  charging_ = false;
+}
+
+void SnookerScene::StopForSnapshot() {
+  CancelCharging();
+  view_.StopSimulation();
+  practice_ = false;
+  liveTurn_ = false;
+}
+
+void SnookerScene::EnterLiveBallInHand(bool own) {
+  CancelCharging();
+  phase_ = 3;
+  liveTurn_ = own;
+  view_.SetFreePlacement(false);
+  view_.SetAimFollowsMouse(own);
+  if (own) view_.BeginCueBallPlacement();
+}
+
+void SnookerScene::EnterLiveAiming(bool own, TablePoint rest) {
+  phase_ = 4;
+  liveTurn_ = own;
+  view_.EndCueBallPlacement();
+  view_.SetAimFollowsMouse(own);
+  if (own) {
+    view_.StartAiming(true);
+    return;
+  }
+  // The striker's cue rests near the cue ball, without its line, until the
+  // striker's aim arrives.
+  view_.StartAiming(false);
+  view_.Cue().SetLineVisible(false);
+  view_.GlideAim(rest, false);
+}
+
+TablePoint SnookerScene::ForcePlacement() {
+  TablePoint at;
+  {
+    std::lock_guard lock(view_.Mutex());
+    BallTable& t = view_.Table();
+    at = t.GetCueBallPos();
+  }
+  if (!view_.CanPlaceCueBall()) {
+    std::lock_guard lock(view_.Mutex());
+    BallTable& t = view_.Table();
+    if (!t.FindCueBallSpot(at, false)) t.FindCueBallSpot(at, true);
+  }
+  view_.MoveCueBall(at);
+  EnterAiming();
+  return at;
+}
+
+ShotParams SnookerScene::ForceShot() {
+  CancelCharging();
+  const TablePoint aim = view_.GetShotAim();
+  ShotParams shot;
+  shot.aimX = aim.x;
+  shot.aimY = aim.y;
+  panel_.GetHitOffsets(shot.sideOffset, shot.heightOffset);
+  shot.power = panel_.GetPower();
+  shot.elevation = panel_.GetElevation();
+  lastShot_ = shot;
+  view_.PlayShot(shot);
+  phase_ = 5;
+  liveTurn_ = false;
+  return shot;
+}
+
+void SnookerScene::PlayRemoteShot(const ShotParams& shot) {
+  CancelCharging();
+  liveTurn_ = false;
+  view_.SetAimFollowsMouse(false);
+  view_.PlayShot(shot);
+  phase_ = 5;
 }

@@ -12,9 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "client/match/ActionButtons.h"
+#include "client/match/ConfirmBox.h"
 #include "client/match/GameOptions.h"
+#include "client/match/RisingValue.h"
 #include "client/match/SeatBar.h"
 #include "client/tableview/ComboBanner.h"
+#include "client/match/SystemTextOverlay.h"
 #include "client/tableview/FrameAnimation.h"
 #include "client/tableview/ResultFigure.h"
 #include "client/tableview/ScorePopup.h"
@@ -31,20 +35,6 @@
 #include "interfaces/ISoundPlayer.h"
 #include "interfaces/WindowHandle.h"
 #include "platform/Clock.h"
-
-// A picture button with four frames side by side (normal, hover, pressed,
-// disabled) that reports a click when pressed and released on it.
-struct SceneButton {
-  XAlphaBitmap strip;
-  RECT rect{0, 0, 0, 0};
-  bool visible = false;
-  bool hover = false;
-  bool pressed = false;
-
-  bool Contains(int x, int y) const {
-    return visible && x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-  }
-};
 
 class SnookerScene {
  public:
@@ -96,7 +86,32 @@ class SnookerScene {
   // drawn from its geometry when the picture is missing.
   void SetWallpaper(int index);
   void ResetScene();  // the table cleared, practice off, buttons as at start
-  void ShowPracticeButton(bool show);
+  void ShowPracticeButton(bool show) { buttons_.Show(ActionButtons::PRACTICE, show); }
+
+  // A live match: whether the mouse plays the own turn on the table (ball in
+  // hand and aiming as in practice, but the game sends what happens).
+  void SetLiveTurn(bool own) { liveTurn_ = own; }
+  bool LiveTurn() const { return liveTurn_; }
+  // Ball in hand at the cue ball's current place (a snapshot put it there);
+  // own: the cue ball follows the mouse.
+  void EnterLiveBallInHand(bool own);
+  // Aiming; own: the cue follows the mouse, otherwise it rests at `rest`.
+  void EnterLiveAiming(bool own, TablePoint rest);
+  // The cue ball's place for a forced placement: where it is when that is
+  // legal, else the nearest legal spot; the ball is put there and aiming begins.
+  TablePoint ForcePlacement();
+  // A forced shot: the current aim with the shot panel's settings, played now.
+  ShotParams ForceShot();
+  // A shot the server relays (phase 5), played from the snapshot's layout.
+  void PlayRemoteShot(const ShotParams& shot);
+  // Stops a running shot and any charging (every snapshot does).
+  void StopForSnapshot();
+  void CancelCharging();
+  // Told when the own player places the cue ball, starts charging and
+  // releases a shot in a live match.
+  std::function<void(TablePoint)> onPlaced;
+  std::function<void()> onChargeStart;
+  std::function<void(const ShotParams&)> onShotReleased;
 
   // The sound player (may give null: silent) and the cursor kind observer.
   void SetSoundPlayer(std::function<ISoundPlayer*()> provider);
@@ -134,8 +149,13 @@ class SnookerScene {
   int Phase() const { return phase_; }
   bool Charging() const { return charging_; }
   int ShotCount() const { return shotCount_; }
-  const SceneButton& PracticeButton() const { return practiceButton_; }
-  const SceneButton& ResetButton() const { return resetButton_; }
+  ActionButtons& Buttons() { return buttons_; }
+  SystemTextOverlay& Referee() { return referee_; }
+  RisingValue& Rising() { return rising_; }
+  ConfirmBox& Confirm() { return confirm_; }
+  HWND Window() const { return window_; }
+  Clock& GetClock() const { return clock_; }
+  const DeviceContext* TextReference() const { return dc_; }
   // Where the balls stopped after the last shot, before any colour was spotted again.
   const std::array<BallPlacement, table::kBallCount>& StoppedLayout() const { return stoppedLayout_; }
   // The last shot played from the mouse.
@@ -156,9 +176,6 @@ class SnookerScene {
   void EnterAiming();
   void RespotColours();
   void UpdatePoints();
-  void InvalidateButton(const SceneButton& b);
-  void PaintButton(SceneButton& b);
-  void SetButtonVisible(SceneButton& b, bool visible);
   void CreateMessageBar();
   bool OnControlClicked(uintptr_t control);
 
@@ -174,8 +191,6 @@ class SnookerScene {
   ShotPanel panel_;
   SeatBar seatBar_;
   NumberLabel points_;
-  SceneButton practiceButton_;
-  SceneButton resetButton_;
   std::shared_ptr<AnimationFrames> burstFrames_;
   std::array<FrameAnimation, 6> bursts_;
   std::shared_ptr<AnimationFrames> comboBurstFrames_;
@@ -189,7 +204,12 @@ class SnookerScene {
   CMyEdit chatBox_;
   std::array<XBitmap, BAR_BUTTON_COUNT> barStrips_;
   std::array<SkinButton, BAR_BUTTON_COUNT> barButtons_;
+  ActionButtons buttons_;
+  SystemTextOverlay referee_;
+  RisingValue rising_;
+  ConfirmBox confirm_;
   std::string programDir_;
+  bool liveTurn_ = false;
 
   bool practice_ = false;
   int phase_ = 0;

@@ -66,14 +66,7 @@ void PlayWindow::OnCreate() {
     OpenSoundPlayer(this, dir.c_str());
     scene.SetSoundPlayer([] { return GetSoundPlayer(); });
   }
-  scene.Create(this, os_ ? os_->Dc() : nullptr, dir, !manualFrames_);
-  MatchPanels& panels = game_.Panels();
-  panels.sendPhrase = [this](const std::string& text) { game_.Chat().SendPhrase(text); };
-  panels.ShareEmotions(&game_.ChatUi().Emotions());  // one list for the picker and the history
-  panels.Create(scene.Controls(), scene.Options(), dir);
-  scene.onSettingsClicked = [this] { game_.Panels().ToggleSettings(); };
-  scene.onEmotionClicked = [this] { game_.Panels().ToggleEmotions(); };
-  game_.ChatUi().Create(scene, game_.Chat(), game_.Sounds());
+  game_.Create(this, os_ ? os_->Dc() : nullptr, dir, !manualFrames_);
   if (!manualFrames_) Queue().SetIdleHandler([this] { game_.Scene().OnIdle(); });
   scene.Paint(nullptr);  // the first frame reaches the screen at once
 }
@@ -127,7 +120,7 @@ intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
   bool handled = false;
   if (!destroying_ && message != WM_CREATE && message != WM_DESTROY) {
     try {
-      handled = scene.HandleMessage(message, wParam, lParam);
+      handled = game_.HandleMessage(message, wParam, lParam);
     } catch (const std::exception&) {
       // A failing control must not take the window down; the message is dropped.
       handled = true;
@@ -138,11 +131,11 @@ intptr_t PlayWindow::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_DESTROY:
       destroying_ = true;
       game_.DestroyReplayControls();
-      game_.Panels().Destroy();
       Queue().SetIdleHandler(nullptr);
-      scene.Destroy();
-      SaveOptions(scene.Options());
+      game_.Destroy();
+      // The sound library goes first, then the settings are written.
       if (os_) CloseSoundPlayer();
+      SaveOptions(scene.Options());
       break;
     case WM_SIZE: scene.Paint(nullptr); return 0;
     case WM_PAINT: {

@@ -27,6 +27,7 @@ struct RecordingView : IMatchView {
     calls.push_back("aim " + std::to_string(p.x) + "," + std::to_string(p.y));
   }
   void ShowSystemMessage(const std::string& t) override { calls.push_back("system " + GbkToUtf8(t)); }
+  void ShowWarningMessage(const std::string& t) override { calls.push_back("warning " + GbkToUtf8(t)); }
   void PlayWarningSound() override { calls.push_back("warning sound"); }
   void HideStartButtons() override { calls.push_back("hide start buttons"); }
   void RequestExit() override { calls.push_back("exit"); }
@@ -106,7 +107,7 @@ TEST_F(GameMessageHandlerTest, TimeoutWarningFillsInCountAndLimit) {
   EXPECT_TRUE(view.calls.empty());
   Send(MSG_TIMEOUT, LeBytes().raw({2, 3}));
   EXPECT_EQ(view.calls,
-            (std::vector<std::string>{"system 你已经超时2了，本局游戏最多只允许超时3次!", "warning sound"}));
+            (std::vector<std::string>{"warning 你已经超时2了，本局游戏最多只允许超时3次!", "warning sound"}));
 }
 
 TEST_F(GameMessageHandlerTest, ChatAndSystemTextGoToTheirOwnPlaces) {

@@ -88,7 +88,8 @@ class PlayScreen : public testing::Test {
   }
 
   void StartPracticeInHand() {
-    Click(460, 530);  // the practice button
+    Click(460, 530);  // the practice button: its click arrives as a posted message
+    Window().Queue().PumpPending();
     ASSERT_TRUE(Scene().Practising());
     Send(WM_MOUSEMOVE, 28 + 130, 105 + 225);
     Frame();
@@ -100,7 +101,7 @@ class PlayScreen : public testing::Test {
 }  // namespace
 
 TEST_F(PlayScreen, StartScreenOffersPractice) {
-  EXPECT_TRUE(Scene().PracticeButton().visible);
+  EXPECT_TRUE(Scene().Buttons().Shown(ActionButtons::PRACTICE));
   Frame();
   ExpectScreen("start");
 }
@@ -155,6 +156,28 @@ TEST_F(PlayScreen, BreakOffInMotionAndPotBurst) {
   Scene().OnFrame();
   ExpectScreen("pot_burst");
   Scene().View().StopSimulation();
+}
+
+TEST_F(PlayScreen, RefereePictureWithItsDigit) {
+  // Picture 8 (the cue ball hit nothing) carries its digit at x 234.
+  SystemTextOverlay& referee = Scene().Referee();
+  referee.SetStyle(SystemTextOverlay::STYLE_RISING);
+  ASSERT_TRUE(referee.Show(8, 4, clock_.TickCount()));
+  for (int i = 0; i < 70; ++i) Frame();  // faded in: 4 a frame up to 255
+  EXPECT_EQ(referee.Opacity(), 255);
+  ExpectScreen("referee_foul_4");
+  // Refused: an unknown picture or a negative value.
+  EXPECT_FALSE(referee.Show(18, 1, clock_.TickCount()));
+  EXPECT_FALSE(referee.Show(3, -1, clock_.TickCount()));
+  // The rising style drifts up and is gone 3000 ms after the 600 ms hold.
+  clock_.Advance(600);
+  Scene().OnFrame();
+  clock_.Advance(1000);
+  Scene().OnFrame();
+  EXPECT_EQ(referee.WindowRect().top, 280 - (280 - 5) / 2);
+  clock_.Advance(2000);
+  Scene().OnFrame();
+  EXPECT_EQ(referee.Picture(), -1);
 }
 
 // Both seats filled as a match fills them: names, scores, faces; the award

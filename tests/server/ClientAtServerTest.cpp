@@ -66,14 +66,15 @@ TEST(ClientAtServer, PlannedPlayerFindsItsSeatAndPlaysWhenItPressesStart) {
   ChildProcess bot("cuevora-bot", {"--server", "127.0.0.1:" + std::to_string(port), "--name", "Bot", "--fast"});
   ASSERT_TRUE(bot.Started());
   ASSERT_TRUE(WaitFor(server, [&] { return server.SeatTaken(1); }, 20000)) << server.Log();
-  // The bot is ready; a client that starts by itself when the other seat is
-  // ready does so within its ten-second count.
-  if (!WaitFor(server, [&] { return server.SeatTaken(0); }, 15000)) {
-    EXPECT_EQ(client.WaitExit(10), -1) << client.Output();
-    GTEST_SKIP() << "the client has not pressed Start on its own yet: it is listed at seat 0 and waits";
-  }
+  // The bot is ready; the client starts by itself when the other seat is
+  // ready, within its ten-second count.
+  ASSERT_TRUE(WaitFor(server, [&] { return server.SeatTaken(0); }, 15000)) << server.Log();
   ASSERT_TRUE(WaitFor(server, [&] { return server.Phase() >= PHASE_BALL_IN_HAND; }, 20000)) << server.Log();
+  // The first shot is played: the bot's, or the client's own forced one when
+  // its clock runs out (15 s in hand, then 30 s aiming), reported by both.
+  ASSERT_TRUE(WaitFor(server, [&] { return server.Counters().shotsSimulated >= 1; }, 90000)) << server.Log();
   EXPECT_EQ(server.Counters().offendersClosed, 0u) << server.Log();
+  EXPECT_EQ(server.Counters().desyncs, 0u) << server.Log();
   EXPECT_EQ(client.WaitExit(500), -1) << client.Output();
 }
 

@@ -270,15 +270,14 @@ TEST_F(StalledServer, AHalfFrameWaitsThroughAnHourAndCompletesLater) {
   const Bytes list = PlayerList();
   server.Write(Bytes(list.begin(), list.begin() + 20));
   ASSERT_TRUE(PumpUntil([&] { return shell->Link()->ReceivedBytes() == 20; }));
-  shell->GameWindow()->Game().ClearCalls();
   // No keep-alive exists: the client waits as long as the server does.
   for (int minute = 0; minute < 60; ++minute) Advance(60000);
   EXPECT_EQ(shell->Link()->GetState(), LINK_CONNECTED);
   EXPECT_EQ(shell->Link()->ReceivedBytes(), 20u);
-  EXPECT_TRUE(shell->GameWindow()->Game().Calls().empty());
+  EXPECT_EQ(shell->GameWindow()->Game().Match().ownSeat, -1);  // the list has not arrived
 
   server.Write(Bytes(list.begin() + 20, list.end()));
-  ASSERT_TRUE(PumpUntil([&] { return shell->GameWindow()->Game().Calls().size() >= 4; }));
+  ASSERT_TRUE(PumpUntil([&] { return shell->GameWindow()->Game().Match().ownSeat == 0; }));
   EXPECT_EQ(shell->Directory().OwnSeat(), 0);
   EXPECT_TRUE(boxes.Entries().empty());
   EXPECT_FALSE(queue.QuitPosted());

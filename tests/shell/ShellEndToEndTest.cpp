@@ -5,12 +5,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "client/net/GameMessageId.h"
 #include "client/net/NetLink.h"
 #include "client/net/RoomMessages.h"
+#include "client/net/TableSnapshot.h"
 #include "client/shell/ShellDialog.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -47,19 +50,20 @@ class ShellTest : public ::testing::Test {
   std::string ServerLine(const std::string& name = "me") {
     return "lobby 127.0.0.1 " + std::to_string(server.Port()) + " t3 t4 t5 t6 " + name + " 8";
   }
-  // Starts connected with the greeting received, and the game's log empty.
+  // Starts connected with the greeting received; the game's message lines
+  // are collected from then on.
   void StartConnected(const std::string& name = "me") {
     Start(ServerLine(name));
+    Game().Chat().lineSink = [this](const HistoryLine& line) { lines.push_back(GbkToUtf8(line.prefix + line.text)); };
     ASSERT_TRUE(PumpUntil(queue, [&] {
       server.TryAccept();
       server.Poll();
       return server.Received().size() >= kGreetingFrame.size();
     }));
-    Game().ClearCalls();
   }
-  void ServerSends(const Bytes& bytes, size_t callsExpected) {
+  void ServerSends(const Bytes& bytes, const std::function<bool()>& arrived) {
     server.Write(bytes);
-    ASSERT_TRUE(PumpUntil(queue, [&] { return Game().Calls().size() >= callsExpected; }));
+    ASSERT_TRUE(PumpUntil(queue, arrived));
   }
   SnookerGame& Game() { return shell->GameWindow()->Game(); }
   bool Ended() { return queue.QuitPosted(); }
@@ -69,6 +73,7 @@ class ShellTest : public ::testing::Test {
   OsWindow os{queue};
   LoopbackServer server;
   std::unique_ptr<ShellDialog> shell;
+  std::vector<std::string> lines;
 };
 
 TEST_F(ShellTest, NineTokensConnectAndSendTheGreeting) {
@@ -80,7 +85,6 @@ TEST_F(ShellTest, NineTokensConnectAndSendTheGreeting) {
   }));
   EXPECT_EQ(server.Received(), kGreetingFrame);
   EXPECT_EQ(shell->Link()->GetState(), LINK_CONNECTED);
-  EXPECT_EQ(Game().Calls(), (Calls{"SetSite"}));
   EXPECT_EQ(Game().Site(), static_cast<IGameSite*>(shell.get()));
   EXPECT_TRUE(boxes.Entries().empty());
   EXPECT_EQ(os.TitleGbk(), GbkText("斯诺克"));
@@ -91,8 +95,13 @@ TEST_F(ShellTest, NineTokensConnectAndSendTheGreeting) {
 TEST_F(ShellTest, PlayerListAndSinglePlayerMessagesReachDirectoryAndGame) {
   StartConnected();
   ServerSends(Room(ROOM_TABLE, 2, Record("me", 11, 0) + "`" + Record("bob", 12, 1) + "`" + Record("carl", 13, 0, "x")),
-              4);
-  EXPECT_EQ(Game().Calls(), (Calls{"TableJoined", "PlayersListed", "PlayerEntered(0,me)", "PlayerEntered(1,bob)"}));
+              [&] { return lines.size() >= 2; });
+  // Joined and listed: seated at 0 with the start button; both seated players entered.
+  EXPECT_EQ(Game().Match().ownSeat, 0);
+  EXPECT_TRUE(Game().Scene().Buttons().Shown(ActionButtons::START));
+  EXPECT_EQ(lines, (Calls{"【me】", "【bob】"}));
+  EXPECT_EQ(Game().Side(1).name, "bob");
+  lines.clear();
   PlayerDirectory& dir = shell->Directory();
   EXPECT_EQ(dir.OwnSeat(), 0);
   EXPECT_EQ(shell->GetOwnUserId(), 11);
@@ -101,37 +110,36 @@ TEST_F(ShellTest, PlayerListAndSinglePlayerMessagesReachDirectoryAndGame) {
   shell->GetSelf(&self);
   EXPECT_EQ(self, shell->GetSeatPlayer(0));
   EXPECT_EQ(shell->FindPlayer(12), shell->GetSeatPlayer(1));
-  Game().ClearCalls();
 
   // Two frames in one read.
   Bytes two = Room(ROOM_READY, 1, "bob");
   const Bytes offline = Room(ROOM_PLAYER, 3, "bob");
   LoopbackServer::Append(two, offline);
-  ServerSends(two, 3);
-  EXPECT_EQ(Game().Calls(),
-            (Calls{"PlayerStateChanged(1,3,bob)", "PlayerOffline(1,bob)", "PlayerStateChanged(1,6,bob)"}));
-  Game().ClearCalls();
+  ServerSends(two, [&] { return !lines.empty(); });
+  EXPECT_TRUE(Game().Side(1).ready);
+  EXPECT_TRUE(Game().Side(1).offline);
+  EXPECT_EQ(lines, (Calls{"【bob】断线了"}));
+  lines.clear();
 
   // One frame split across reads.
   const Bytes leave = Room(ROOM_LEAVE, 0, "carl");
   server.Write(Bytes(leave.begin(), leave.begin() + 6));
   ASSERT_TRUE(PumpUntil(queue, [&] { return shell->Link()->ReceivedBytes() == 6; }));
-  EXPECT_TRUE(Game().Calls().empty());
-  ServerSends(Bytes(leave.begin() + 6, leave.end()), 1);
-  EXPECT_EQ(Game().Calls(), (Calls{"PlayerLeft(0,carl)"}));
+  EXPECT_TRUE(lines.empty());
+  ServerSends(Bytes(leave.begin() + 6, leave.end()), [&] { return !lines.empty(); });
+  EXPECT_EQ(lines, (Calls{"【carl】走了"}));
   EXPECT_TRUE(dir.Watchers().empty());
-  Game().ClearCalls();
+  lines.clear();
 
   // Game messages pass to the game; ids 0, 254 and 255 are ignored.
   server.Write(LoopbackServer::Frame(0, {1}));
   server.Write(LoopbackServer::Frame(254, {1}));
-  ServerSends(LoopbackServer::Frame(29, {'h', 'i'}), 1);
-  EXPECT_EQ(Game().Calls(), (Calls{"OnGameMessage(29,2)"}));
-  Game().ClearCalls();
+  ServerSends(LoopbackServer::Frame(29, {'h', 'i'}), [&] { return !lines.empty(); });
+  EXPECT_EQ(lines, (Calls{"【系统消息】:hi"}));
 
-  // The own player's leave empties the directory.
-  ServerSends(Room(ROOM_PLAYER, 4, "me"), 1);
-  EXPECT_EQ(Game().Calls(), (Calls{"ClearTable"}));
+  // The own player's leave empties the directory and both sides of the bar.
+  ServerSends(Room(ROOM_PLAYER, 4, "me"), [&] { return dir.OwnSeat() == -1; });
+  EXPECT_EQ(Game().Side(1).name, "");
   EXPECT_EQ(dir.OwnSeat(), -1);
   EXPECT_EQ(shell->GetSeatPlayer(1), nullptr);
   EXPECT_FALSE(Ended());
@@ -234,17 +242,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellCommandLines,
 
 TEST_F(ShellTest, ClosingAsksTheGameOnlyWhileSeated) {
   StartConnected();
-  ServerSends(Room(ROOM_TABLE, 2, Record("me", 11, 0) + "`" + Record("bob", 12, 1)), 4);
-  Game().ClearCalls();
-  Game().SetExitAnswer(-1);
+  ServerSends(Room(ROOM_TABLE, 2, Record("me", 11, 0) + "`" + Record("bob", 12, 1)), [&] { return lines.size() >= 2; });
+  // A running turn: leaving asks first, and Cancel stays.
+  TableSnapshot s;
+  s.phase = PHASE_AIMING;
+  s.ballCount = 22;
+  for (int i = 0; i < 22; ++i) s.placements[i] = BallPlacement{100 + 25 * i, 300, 1};
+  ServerSends(LoopbackServer::Frame(MSG_TABLE_SNAPSHOT, EncodeTableSnapshot(s)),
+              [&] { return Game().Match().phase == PHASE_AIMING; });
+  // The confirm box runs its own loop; its buttons are clicked from inside it.
+  int asked = 0;
+  auto clickWhenShown = [&](int dx) {
+    Game().Scene().Confirm().onShown = [this, dx, &asked] {
+      ++asked;
+      const int x = ConfirmBox::kRect.left + dx, y = ConfirmBox::kRect.top + 85;
+      for (uint32_t m : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
+        shell->GameWindow()->PostMessage(m, m == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MakePointParam(x, y));
+    };
+  };
+  clickWhenShown(170);  // Cancel
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);  // the window's close button
-  ASSERT_TRUE(PumpUntil(queue, [&] { return !Game().Calls().empty(); }));
-  EXPECT_EQ(Game().Calls(), (Calls{"CanExit"}));
+  ASSERT_TRUE(PumpUntil(queue, [&] { return asked == 1 && !Game().Scene().Confirm().Running(); }));
   queue.PumpPending();
   EXPECT_FALSE(Ended());
-  Game().SetExitAnswer(0);
+  EXPECT_TRUE(shell->GameWindow()->IsAlive());
+  clickWhenShown(70);  // OK
   shell->PostMessage(WM_CLOSE, 0, 0);
   ASSERT_TRUE(PumpUntil(queue, [&] { return Ended(); }));
   EXPECT_EQ(queue.Run(), 0);
@@ -252,12 +276,10 @@ TEST_F(ShellTest, ClosingAsksTheGameOnlyWhileSeated) {
 
 TEST_F(ShellTest, WatcherLeavesAtOnce) {
   StartConnected();
-  ServerSends(Room(ROOM_TABLE, 2, Record("bob", 12, 1) + "`" + Record("me", 11, 0, "x")), 3);
-  Game().ClearCalls();
-  Game().SetExitAnswer(-1);
+  ServerSends(Room(ROOM_TABLE, 2, Record("bob", 12, 1) + "`" + Record("me", 11, 0, "x")), [&] { return !lines.empty(); });
+  EXPECT_EQ(Game().Match().ownSeat, -1);
   shell->RequestExit();
   EXPECT_TRUE(Ended());
-  EXPECT_TRUE(Game().Calls().empty());
   EXPECT_FALSE(shell->GameWindow()->IsAlive());
 }
 

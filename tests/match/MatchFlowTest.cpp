@@ -1,0 +1,349 @@
+// The course of a live match as the game runs it against a scripted server:
+// ready and the automatic start, the turn clock and its forced actions, the
+// own placement and shot with their reports, conceding, giving up, the end of
+// a game with its timing, leaving, and the room events.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "client/net/GameMessages.h"
+#include "client/table/BallTable.h"
+#include "tests/match/MatchFixture.h"
+
+namespace {
+
+using namespace match_test;
+using IdList = std::vector<uint8_t>;
+using Lines = std::vector<std::string>;
+
+class MatchFlow : public MatchFixture {};
+
+TEST_F(MatchFlow, JoiningOffersStartAndStartSendsTheReadyMessage) {
+  JoinTable();
+  EXPECT_TRUE(Shown(ActionButtons::START));
+  EXPECT_TRUE(Shown(ActionButtons::PRACTICE));
+  EXPECT_EQ(Game().Side(0).name, "me");
+  EXPECT_EQ(Game().Side(1).name, "bob");
+  ClickButton(ActionButtons::START);
+  const auto sent = Sent();
+  ASSERT_EQ(Ids(sent), (IdList{112}));
+  EXPECT_EQ(sent[0].body, (Bytes{1, 'm', 'e'}));
+  EXPECT_FALSE(Shown(ActionButtons::START));
+  // The server's echo marks us ready.
+  Deliver(Room(ROOM_READY, 1, "me"));
+  EXPECT_TRUE(Game().Side(0).ready);
+  EXPECT_FALSE(Game().AutoStart());
+  // From the second game on, Start sends the seat.
+  Game().SetMatchSession(1);
+  Game().Start();
+  const auto again = Sent();
+  ASSERT_EQ(Ids(again), (IdList{MSG_READY_AGAIN}));
+  EXPECT_EQ(again[0].body, (Bytes{0}));
+}
+
+TEST_F(MatchFlow, TheOtherPlayerReadyStartsTheCountdownThatPressesStart) {
+  JoinTable();
+  TakeLines();
+  Deliver(Room(ROOM_READY, 1, "bob"));
+  EXPECT_TRUE(Game().AutoStart());
+  EXPECT_TRUE(Game().Side(1).ready);
+  EXPECT_EQ(Game().Turn().Seconds(), 10);
+  Advance(10000);
+  Lines want;
+  for (int i = 9; i >= 0; --i) want.push_back("【系统消息】:游戏将在 " + std::to_string(i) + " 秒后自动开始");
+  EXPECT_EQ(TakeLines(), want);
+  EXPECT_TRUE(Sent().empty());
+  Advance(1000);  // one tick after 0: Start
+  EXPECT_EQ(Ids(Sent()), (IdList{112}));
+  EXPECT_FALSE(Game().AutoStart());
+  EXPECT_FALSE(Game().ClockShown());
+}
+
+TEST_F(MatchFlow, BallInHandClockReachesTheForcedPlacementAfterSixteenSeconds) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_BALL_IN_HAND, 0));
+  EXPECT_EQ(Game().Turn().Seconds(), 15);
+  EXPECT_TRUE(Game().ClockShown());
+  // The cue ball's place goes out every 500 ms while it is in hand.
+  Advance(15000, 500);
+  std::vector<SentFrame> sent = Sent();
+  for (const SentFrame& f : sent) EXPECT_EQ(f.id, MSG_CUEBALL_MOVE);
+  EXPECT_GE(sent.size(), 29u);
+  EXPECT_EQ(Game().Turn().Seconds(), 0);
+  EXPECT_EQ(Game().Match().phase, PHASE_BALL_IN_HAND);
+  Advance(1000, 500);
+  sent = Sent();
+  std::vector<SentFrame> forced;
+  for (const SentFrame& f : sent)
+    if (f.id != MSG_CUEBALL_MOVE) forced.push_back(f);
+  ASSERT_EQ(Ids(forced), (IdList{MSG_CUEBALL_PLACED, MSG_TIMEOUT}));
+  // The snapshot's spot in the D is legal, so it is the one placed.
+  EXPECT_EQ(forced[0].body, EncodeTablePoint(TablePoint{120, 192}));
+  EXPECT_TRUE(forced[1].body.empty());
+  EXPECT_EQ(Game().Match().phase, PHASE_AIMING);
+  EXPECT_EQ(Game().Turn().Seconds(), 30);
+}
+
+
+// Runs the table until the struck shot's balls have stopped and the game has
+// handled it.
+void RunShotToTheEnd(MatchFixture& f, SnookerScene& scene) {
+  for (int i = 0; i < 400 && !scene.View().Simulation().IsRunning(); ++i) f.Advance(16, 16);
+  ASSERT_TRUE(scene.View().Simulation().IsRunning());
+  for (int i = 0; i < 4000000 && scene.View().Simulation().IsRunning(); ++i) scene.View().Simulation().OnStepMessage();
+  f.queue.PumpPending();
+}
+
+// What the client physics gives for this shot from this layout, as the report.
+Bytes ExpectedReport(const TableSnapshot& s, TablePoint cueBall, const ShotParams& shot) {
+  BallTable t;
+  t.SetPlacements(s.placements, 22);
+  t.SetCueBallPos(cueBall);
+  t.Strike(shot);
+  while (t.Step()) {
+  }
+  ShotReport report;
+  t.GetPlacements(report.placements, 22);
+  report.outcome = t.outcome;
+  return EncodeShotReport(report);
+}
+
+TEST_F(MatchFlow, OwnPlacementAndShotAreSentAndReportedAsThePhysicsHasThem) {
+  JoinTable();
+  const TableSnapshot start = MakeSnapshot(PHASE_BALL_IN_HAND, 0);
+  StartMatch(start);
+  TakeLines();
+  // A click on an illegal spot (outside the D) does nothing.
+  Mouse(WM_MOUSEMOVE, 28 + 400, 105 + 100);
+  Mouse(WM_LBUTTONDOWN, 28 + 400, 105 + 100);
+  Mouse(WM_LBUTTONUP, 28 + 400, 105 + 100);
+  EXPECT_EQ(Game().Match().phase, PHASE_BALL_IN_HAND);
+  // The D: placed, announced, aiming with a fresh 30 s clock.
+  Mouse(WM_MOUSEMOVE, 28 + 130, 105 + 225);
+  Mouse(WM_LBUTTONDOWN, 28 + 130, 105 + 225);
+  Mouse(WM_LBUTTONUP, 28 + 130, 105 + 225);
+  std::vector<SentFrame> sent = Sent();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().id, MSG_CUEBALL_PLACED);
+  EXPECT_EQ(sent.back().body, EncodeTablePoint(TablePoint{130, 225}));
+  EXPECT_EQ(Game().Match().phase, PHASE_AIMING);
+  EXPECT_EQ(Game().Turn().Seconds(), 30);
+  EXPECT_EQ(TakeLines(), (Lines{"【裁判】:me开始击球，目标球为红球"}));
+  // Charge and release towards the pack.
+  Mouse(WM_MOUSEMOVE, 28 + 500, 105 + 300);
+  Mouse(WM_LBUTTONDOWN, 28 + 500, 105 + 300);
+  EXPECT_TRUE(Scene().Charging());
+  Advance(800, 50);
+  Mouse(WM_LBUTTONUP, 28 + 500, 105 + 300);
+  sent = Sent();
+  std::vector<SentFrame> shots;
+  for (const SentFrame& f : sent)
+    if (f.id == MSG_SHOT) shots.push_back(f);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].body, EncodeShot(Scene().LastShot()));
+  EXPECT_EQ(Game().Match().phase, PHASE_BALLS_MOVING);
+  EXPECT_FALSE(Game().ClockShown());
+  RunShotToTheEnd(*this, Scene());
+  sent = Sent();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().id, MSG_SHOT_REPORT);
+  EXPECT_EQ(sent.back().body, ExpectedReport(start, {130, 225}, Scene().LastShot()));
+}
+
+TEST_F(MatchFlow, TheOtherPlayersShotIsPlayedFromTheSnapshotAndReportedToo) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+  EXPECT_FALSE(Scene().LiveTurn());
+  // Its aim glides; clicks on the table do nothing for us.
+  Mouse(WM_LBUTTONDOWN, 28 + 500, 105 + 300);
+  EXPECT_FALSE(Scene().Charging());
+  TableSnapshot moving = MakeSnapshot(PHASE_BALLS_MOVING, 1);
+  moving.shotInPlay = ShotParams{600, 300, 0, 0, 60, 0};
+  DeliverSnapshot(moving);
+  EXPECT_EQ(Scene().Panel().GetPower(), 60);
+  RunShotToTheEnd(*this, Scene());
+  const std::vector<SentFrame> sent = Sent();
+  ASSERT_EQ(Ids(sent), (IdList{MSG_SHOT_REPORT}));
+  EXPECT_EQ(sent[0].body, ExpectedReport(moving, {120, 192}, moving.shotInPlay));
+}
+
+TEST_F(MatchFlow, AimingClockForcesTheShotWithTheCurrentAimAfterThirtyOneSeconds) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 0));
+  Advance(30000, 500);
+  for (const SentFrame& f : Sent()) EXPECT_EQ(f.id, MSG_AIM_MOVE);
+  Advance(1000, 500);
+  std::vector<SentFrame> forced;
+  for (const SentFrame& f : Sent())
+    if (f.id != MSG_AIM_MOVE) forced.push_back(f);
+  ASSERT_EQ(Ids(forced), (IdList{MSG_SHOT, MSG_TIMEOUT}));
+  EXPECT_EQ(forced[0].body, EncodeShot(Scene().LastShot()));
+  EXPECT_EQ(Scene().LastShot().power, 100);  // the break: power 100
+  EXPECT_EQ(Game().Match().phase, PHASE_BALLS_MOVING);
+}
+
+TEST_F(MatchFlow, ConcedingHandsTheShotBackOnlyWhenAllowed) {
+  JoinTable();
+  TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);
+  s.concedeAllowed = 1;
+  StartMatch(s);
+  ASSERT_TRUE(Shown(ActionButtons::CONCEDE));
+  ClickButton(ActionButtons::CONCEDE);
+  std::vector<SentFrame> sent;
+  for (const SentFrame& f : Sent())
+    if (f.id != MSG_AIM_MOVE) sent.push_back(f);
+  EXPECT_EQ(Ids(sent), (IdList{MSG_CONCEDE_SHOT}));
+  EXPECT_FALSE(Shown(ActionButtons::CONCEDE));
+  EXPECT_FALSE(Game().ClockShown());
+  // A second press sends nothing: the right is used up.
+  Game().ConcedeShot();
+  for (const SentFrame& f : Sent()) EXPECT_NE(f.id, MSG_CONCEDE_SHOT);
+}
+
+struct GiveUpCase {
+  const char* name;
+  int32_t own, other, remaining;
+  bool offered;
+};
+
+class GiveUpFlow : public MatchFlow, public ::testing::WithParamInterface<GiveUpCase> {};
+
+TEST_P(GiveUpFlow, OnlyAFrameThatCannotBeWonIsGivenUp) {
+  const GiveUpCase& c = GetParam();
+  JoinTable();
+  TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);
+  s.scores[0] = c.own;
+  s.scores[1] = c.other;
+  s.pointsRemaining = c.remaining;
+  StartMatch(s);
+  TakeLines();
+  EXPECT_EQ(Shown(ActionButtons::GIVE_UP), c.offered);
+  if (c.offered) EXPECT_EQ(Scene().Buttons().Button(ActionButtons::GIVE_UP).WindowRect().left, 440);
+  Game().GiveUp();
+  bool sentGiveUp = false;
+  for (const SentFrame& f : Sent()) sentGiveUp |= f.id == MSG_GIVE_UP;
+  EXPECT_EQ(sentGiveUp, c.offered);
+  const Lines lines = TakeLines();
+  if (c.offered) EXPECT_TRUE(lines.empty());
+  else
+    EXPECT_EQ(lines,
+              (Lines{"【裁判】:根据桌面上的剩余球分和双方当前得分，你还有机会赢取本局游戏的胜利"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GiveUpFlow,
+                         ::testing::Values(GiveUpCase{"cannot_win", 10, 50, 39, true},
+                                           GiveUpCase{"exactly_level", 10, 50, 40, false},
+                                           GiveUpCase{"ahead", 60, 50, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EndCase {
+  const char* name;
+  uint8_t endKind;
+  uint8_t winner;
+  uint32_t delayMs;
+  int picture;  // shown at once, -1 none
+  Lines lines;  // at the result
+};
+
+class GameOverFlow : public MatchFlow, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(GameOverFlow, TheResultComesAfterItsDelay) {
+  const EndCase& c = GetParam();
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+  TakeLines();
+  TableSnapshot over = MakeSnapshot(PHASE_GAME_OVER, 1);
+  over.result.winner = c.winner;
+  over.result.other = uint8_t(1 - c.winner);
+  over.result.endKind = c.endKind;
+  DeliverSnapshot(over);
+  EXPECT_EQ(Scene().Referee().Picture(), c.picture);
+  EXPECT_EQ(Game().Side(0).result, c.winner == 0 ? 1 : 2);
+  if (c.delayMs > 0) {
+    EXPECT_TRUE(Game().ResultPending());
+    Advance(c.delayMs - 10, 10);
+    EXPECT_FALSE(Game().ResultShown());
+    EXPECT_TRUE(TakeLines().empty());
+    Advance(10, 10);
+  }
+  EXPECT_TRUE(Game().ResultShown());
+  EXPECT_EQ(TakeLines(), c.lines);
+  // The server's end sequence: 27, then the list; the buttons come back 2 s later.
+  Deliver(LoopbackServer::Frame(MSG_MATCH_END, {}));
+  Deliver(Room(ROOM_TABLE, 2, PlayerRecord("me", 11, 0) + "`" + PlayerRecord("bob", 12, 1)));
+  if (c.delayMs > 0) {
+    EXPECT_FALSE(Shown(ActionButtons::START));
+    Advance(2000, 100);
+  }
+  EXPECT_TRUE(Shown(ActionButtons::START));
+  EXPECT_TRUE(Shown(ActionButtons::PRACTICE));
+  EXPECT_FALSE(Game().ResultPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameOverFlow,
+    ::testing::Values(EndCase{"win", END_WIN, 0, 1000, -1, {"【裁判】:本局游戏结束"}},
+                      EndCase{"escape", END_ESCAPE, 0, 0, -1, {"【裁判】:本局游戏结束"}},
+                      EndCase{"other_gives_up", END_GIVE_UP, 0, 1500, 17, {"【裁判】:bob认输", "【裁判】:本局游戏结束"}},
+                      EndCase{"own_give_up", END_GIVE_UP, 1, 1500, 16, {"【裁判】:me认输", "【裁判】:本局游戏结束"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MatchFlow, RefereeEventsOfTheFirstSnapshotShowInOrder) {
+  JoinTable();
+  TableSnapshot s = MakeSnapshot(PHASE_AIMING, 1);
+  s.events = 0x001 | 0x008 | 0x004;
+  s.ballKind = 7;
+  s.eventValue = 1;
+  s.eventSeat = 1;
+  Deliver(LoopbackServer::Frame(MSG_MATCH_START, {}));
+  TakeLines();
+  DeliverSnapshot(s);
+  EXPECT_EQ(TakeLines(), (Lines{"【裁判】:游戏开始了", "【裁判】:bob继续击球，目标球为红球"}));
+  EXPECT_EQ(Scene().Referee().Picture(), 11);
+  EXPECT_TRUE(Scene().Rising().Showing());
+  EXPECT_EQ(Scene().Buttons().Button(ActionButtons::START).IsVisible(), false);
+  // With the referee lines switched off the calls stay off the history.
+  Scene().Options().refereeMessagesOn = 0;
+  s.events = 0x002;
+  DeliverSnapshot(s);
+  EXPECT_TRUE(TakeLines().empty());
+  EXPECT_EQ(Scene().Referee().Picture(), 9);
+}
+
+TEST_F(MatchFlow, PotStreakOfFiveShowsFour) {
+  JoinTable();
+  TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);
+  s.potStreak = 5;
+  StartMatch(s);
+  EXPECT_EQ(Game().StreakShown(), 4);
+}
+
+TEST_F(MatchFlow, RoomEventsFillTheBarAndTheHistory) {
+  JoinTable();
+  TakeLines();
+  Deliver(Room(ROOM_PLAYER, 3, "bob"));
+  EXPECT_TRUE(Game().Side(1).offline);
+  Deliver(Room(ROOM_LEAVE, 0, "bob"));
+  EXPECT_EQ(Game().Side(1).name, "");
+  EXPECT_EQ(TakeLines(), (Lines{"【bob】断线了", "【bob】走了"}));
+  EXPECT_EQ(Game().Notify(2, 0, "a\r\nb\nc"), 1);
+  EXPECT_EQ(TakeLines(), (Lines{"【管理员消息】:abc"}));
+  EXPECT_EQ(Game().Notify(3, 0, "x"), 0);
+  std::string face;
+  Game().onFace = [&](int, const std::string& file) { face = file; };
+  IPlayerInfo* me = shell->GetSeatPlayer(0);
+  EXPECT_EQ(Game().SetPlayerFace(0, me, "7.bmp"), S_OK);
+  EXPECT_EQ(face, "7.bmp");
+  EXPECT_EQ(Game().SetPlayerFace(0, me, "../../etc/passwd"), E_INVALIDARG);
+  EXPECT_EQ(Game().FaceFile(0), "7.bmp");
+}
+
+TEST_F(MatchFlow, PracticeNeverAsksBeforeLeaving) {
+  JoinTable();
+  ClickButton(ActionButtons::PRACTICE);
+  ASSERT_TRUE(Scene().Practising());
+  EXPECT_EQ(Game().CanExit(), 0);
+  EXPECT_FALSE(Scene().Confirm().Running());
+}
+
+}  // namespace
