@@ -37,6 +37,12 @@ HWND SetFocus(HWND window) {
   return previous;
 }
 
+void ForgetInputWindow(HWND window) {
+  if (!window) return;
+  if (g_focus == window) g_focus = nullptr;
+  if (g_capture == window) ReleaseCapture();
+}
+
 POINT GetCursorPos() { return g_cursor; }
 
 void NoteCursorPos(int x, int y) { g_cursor = POINT{x, y}; }

@@ -17,6 +17,9 @@ void ReleaseCapture();
 HWND GetFocus();
 // Gives the focus to window (null: nobody); returns the previous holder.
 HWND SetFocus(HWND window);
+// A window going away stops holding the focus or the capture, so neither
+// keeps a handle to a window that no longer exists.
+void ForgetInputWindow(HWND window);
 
 // Far outside every window: where the cursor counts as being after it left.
 constexpr POINT CURSOR_OUTSIDE{-32768, -32768};

@@ -1,8 +1,13 @@
 #include "platform/Window.h"
 
+#include "platform/InputFocus.h"
+
 Window::Window(MessageQueue& queue) : queue_(queue) {}
 
-Window::~Window() { Destroy(); }
+Window::~Window() {
+  Destroy();
+  ForgetInputWindow(this);
+}
 
 bool Window::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   return queue_.Post(this, message, wParam, lParam);
@@ -40,6 +45,7 @@ void Window::Destroy() {
     if (firstChild_ == child) firstChild_ = child->nextSibling_;  // child was not alive
   }
   SendMessage(WM_NCDESTROY, 0, 0);
+  ForgetInputWindow(this);
   queue_.UnregisterWindow(this);
   if (parent_) {
     for (Window** link = &parent_->firstChild_; *link; link = &(*link)->nextSibling_) {
