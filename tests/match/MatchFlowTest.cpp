@@ -218,7 +218,9 @@ TEST_P(GiveUpFlow, OnlyAFrameThatCannotBeWonIsGivenUp) {
   StartMatch(s);
   TakeLines();
   EXPECT_EQ(Shown(ActionButtons::GIVE_UP), c.offered);
-  if (c.offered) EXPECT_EQ(Scene().Buttons().Button(ActionButtons::GIVE_UP).WindowRect().left, 440);
+  if (c.offered) {
+    EXPECT_EQ(Scene().Buttons().Button(ActionButtons::GIVE_UP).WindowRect().left, 440);
+  }
   Game().GiveUp();
   bool sentGiveUp = false;
   for (const SentFrame& f : Sent()) sentGiveUp |= f.id == MSG_GIVE_UP;
