@@ -257,6 +257,9 @@ void MessageHistory::Render() {
     if (y >= kVisibleHeight) break;
     if (y + e.height > 0) {
       for (const Piece& p : e.pieces) {
+        // A row scrolled partly above the area is left out: a sliver of cut
+        // glyphs under the title reads as noise.
+        if (y + p.y < 0) continue;
         if (p.picture) {
           target->Blit(p.x, y + p.y, e.picture, BLIT_KEYED);
           continue;
