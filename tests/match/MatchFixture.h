@@ -86,9 +86,10 @@ class MatchFixture : public ::testing::Test {
   // Connects and sits down: me at seat 0, bob at seat 1.
   void JoinTable(bool bobReady = false) {
     Connect();
-    // The help panel a first start opens over the table would take the clicks.
-    Game().Scene().Options().showHelpAtStart = 0;
     Deliver(Room(ROOM_TABLE, 2, PlayerRecord("me", 11, 0) + "`" + PlayerRecord("bob", 12, 1, bobReady)));
+    // The help a first start opens over the table would take the clicks; it
+    // is closed as a player would, leaving the saved options alone.
+    Game().ChatUi().Help().SetVisible(0);
   }
   // The server sends bytes; the client handles them before this returns.
   // A system text with a fresh token follows the frame; once its line shows,
