@@ -1,4 +1,4 @@
-# cuevora_add_test(NAME LABELS label... SOURCES file... LIBS lib... [LOCK name])
+# cuevora_add_test(NAME LABELS label SOURCES file... LIBS lib... [LOCK name])
 # LOCK: cases of tests holding the same lock never run side by side (they
 # share a folder of the program directory).
 # One GoogleTest executable registered with CTest; test binaries live apart from
@@ -18,13 +18,19 @@ function(cuevora_add_test name)
   # ENVIRONMENT property loses all but its first entry in test discovery.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;CUEVORA_BIN_DIR=${CUEVORA_BIN_DIR}")
+  # Test discovery flattens the property list: a second label would be read
+  # as a property name and swallow whatever follows it (the lock included).
+  list(LENGTH T_LABELS label_count)
+  if(label_count GREATER 1)
+    message(FATAL_ERROR "${name}: one label per test program")
+  endif()
   set(lock)
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS "${T_LABELS}" ${lock}
+    PROPERTIES LABELS ${T_LABELS} ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
