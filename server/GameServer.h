@@ -55,7 +55,6 @@ class GameServer final : public ITableLink, public IShotRunner {
   void Close(ConnId conn, uint32_t lingerMs) override;
   // IShotRunner: on a physics thread, the result back on the io_context.
   void Run(const ShotJob& job, Done done) override;
-  int PhysicsThreads() const { return physics_.ThreadCount(); }
 
  private:
   struct Connection;

@@ -58,11 +58,6 @@ void PhysicsWorker::Stop() {
     if (t.joinable()) t.join();
 }
 
-size_t PhysicsWorker::Waiting() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return jobs_.size();
-}
-
 void PhysicsWorker::Loop() {
   while (true) {
     Job job;
@@ -75,6 +70,7 @@ void PhysicsWorker::Loop() {
     }
     ShotSimulation result = simulate_(job.shot, stop_);
     if (stop_) return;
+    if (result.stopped) continue;  // cut short: no layout to hand back
     job.deliver(std::move(result));
   }
 }

@@ -40,8 +40,6 @@ class PhysicsWorker {
   void Stop();
 
   int ThreadCount() const { return int(threads_.size()); }
-  // Jobs waiting for a thread (not counting those being played).
-  size_t Waiting() const;
 
  private:
   struct Job {
@@ -51,7 +49,7 @@ class PhysicsWorker {
   void Loop();
 
   Simulate simulate_;
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   std::atomic<bool> stop_{false};

@@ -347,6 +347,10 @@ void Table::HoldSeat(Member& m) {
   members_.erase(std::remove_if(members_.begin(), members_.end(), [conn](const Member& x) { return x.conn == conn; }),
                  members_.end());
   SendAll(wire::RoomFrame(ROOM_PLAYER, 3, name));  // shown offline
+  // A seat with no connection has nothing more to report: the shot in play
+  // is ruled now if the other report and the server's result are in, the
+  // same as when the result comes after the drop.
+  if (running_ && current_.phase == PHASE_BALLS_MOVING) RuleWhenComplete();
 }
 
 void Table::ReleaseHeldSeats() {

@@ -87,8 +87,6 @@ class Table {
   const TableSnapshot& Current() const { return current_; }
   size_t ConnectionCount() const { return members_.size(); }
   bool SeatTaken(int seat) const { return seat >= 0 && seat < 2 && seats_[seat].conn != 0; }
-  // The seat's player dropped and may still come back.
-  bool SeatHeld(int seat) const { return seat >= 0 && seat < 2 && !seats_[seat].held.empty(); }
   int Index() const { return setup_.index; }
 
  private:
