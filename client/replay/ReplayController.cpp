@@ -32,9 +32,7 @@ bool ReplayController::StopRecording() {
   if (!recorder_.Kept()) {
     sink_->RecordingEnded(GbkText("录像结束，因为没有捕捉到任何帧，所以录像文件没有保存."));
   } else {
-    char text[512];
-    std::snprintf(text, sizeof text, GbkText("录像结束，文件保存为: %s"), recorder_.PathGbk().c_str());
-    sink_->RecordingEnded(text);
+    sink_->RecordingEnded(GbkText("录像结束，文件保存为: ") + recorder_.PathGbk());
   }
   return true;
 }

@@ -51,3 +51,15 @@ void SetReplayDate(ReplayHeader& header, const std::optional<LocalDateTime>& tim
   header.minute = uint8_t(time->minute);
   header.second = uint8_t(time->second);
 }
+
+bool IsReplayFileName(std::string_view name) {
+  if (name.size() <= 4) return false;
+  const std::string_view ext = name.substr(name.size() - 4);
+  const char want[] = ".cvr";
+  for (size_t i = 0; i < 4; ++i) {
+    char c = ext[i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != want[i]) return false;
+  }
+  return true;
+}

@@ -25,6 +25,9 @@ std::string ReplayFolder(std::string_view programDir);
 // month 0 (and the year 0).
 std::string ReplayFileName(std::string_view folder, const std::optional<LocalDateTime>& time, uint32_t tick);
 
+// Whether a name ends in ".cvr", in any case: a replay file by its name.
+bool IsReplayFileName(std::string_view nameGbk);
+
 // Sets the header's date fields from the local time (or the "unavailable"
 // values 0 and 255).
 void SetReplayDate(ReplayHeader& header, const std::optional<LocalDateTime>& time);

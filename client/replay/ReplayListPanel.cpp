@@ -1,5 +1,7 @@
 #include "client/replay/ReplayListPanel.h"
 
+#include "client/replay/ReplayFileName.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,10 +35,7 @@ void SetUpText(TextBitmap& text, int32_t w, int32_t h, int weight = 400) {
 
 // A name without its ".cvr", as the list shows it.
 std::string Shown(const std::string& nameGbk) {
-  const size_t n = nameGbk.size();
-  if (n > 4 && (nameGbk.compare(n - 4, 4, ".cvr") == 0 || nameGbk.compare(n - 4, 4, ".CVR") == 0))
-    return nameGbk.substr(0, n - 4);
-  return nameGbk;
+  return IsReplayFileName(nameGbk) ? nameGbk.substr(0, nameGbk.size() - 4) : nameGbk;
 }
 }  // namespace
 
@@ -66,10 +65,11 @@ int ReplayListPanel::OnCreate() {
 
 void ReplayListPanel::Refresh(const std::string& folderGbk) {
   std::vector<Entry> found;
+  const std::filesystem::path folder = ResolvePath(folderGbk);
   for (const FileEntry& f : ListFiles(folderGbk + "\\*.cvr")) {
     if (f.isDirectory) continue;
     std::filesystem::path path;
-    if (!JoinInFolder(ResolvePath(folderGbk), f.nameGbk, &path)) continue;
+    if (!JoinInFolder(folder, f.nameGbk, &path)) continue;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) continue;
     const auto t = std::filesystem::last_write_time(path, ec);
@@ -81,7 +81,6 @@ void ReplayListPanel::Refresh(const std::string& folderGbk) {
   std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
     return a.modified != b.modified ? a.modified > b.modified : a.nameGbk > b.nameGbk;
   });
-  if (found.size() > kMaxEntries) found.resize(kMaxEntries);
   SetEntries(std::move(found));
 }
 

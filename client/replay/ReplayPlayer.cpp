@@ -28,23 +28,11 @@ bool ReplayPlayer::Open(const std::string& pathGbk) {
     Fail(GbkText("程序内部错误，无法播放录像文件!"));
     return false;
   }
-  // Only a plain file of a sane size is read: a pipe or a device named by a
-  // dropped file or the command line would block or never end.
+  if (pathGbk.empty()) {
+    Fail(ReplayErrorText(ReplayError::CannotOpen, 0));
+    return false;
+  }
   const std::filesystem::path path = ResolvePath(pathGbk);
-  std::error_code ec;
-  if (pathGbk.empty() || !std::filesystem::is_regular_file(path, ec)) {
-    Fail(ReplayErrorText(ReplayError::CannotOpen, 0));
-    return false;
-  }
-  const uintmax_t bytes = std::filesystem::file_size(path, ec);
-  if (ec) {
-    Fail(ReplayErrorText(ReplayError::CannotOpen, 0));
-    return false;
-  }
-  if (bytes > kMaxFileBytes) {
-    Fail(ReplayErrorText(ReplayError::Damaged, 0));
-    return false;
-  }
   ReplayFile file = ReadReplayFile(path);
   if (!file.Ok()) {
     Fail(file.ErrorText());

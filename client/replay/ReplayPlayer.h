@@ -17,10 +17,6 @@
 
 class ReplayPlayer {
  public:
-  // Largest replay file opened: a frame takes a few hundred kilobytes, and a
-  // file the size of a disk must not be loaded into memory record by record.
-  static constexpr uintmax_t kMaxFileBytes = 64u << 20;
-
   void SetSink(IReplaySink* sink) { sink_ = sink; }
 
   // Loads the file (a program path, GBK) and starts playing it. Every

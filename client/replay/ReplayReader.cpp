@@ -80,10 +80,14 @@ ReplayFile ReadReplayBytes(const uint8_t* data, size_t size) {
 
 ReplayFile ReadReplayFile(const std::filesystem::path& path) {
   std::error_code ec;
-  // A directory opens on some systems but is no replay.
-  if (std::filesystem::is_directory(path, ec)) {
+  if (!std::filesystem::is_regular_file(path, ec)) {
     ReplayFile file;
     file.error = ReplayError::CannotOpen;
+    return file;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxReplayFileBytes) {
+    ReplayFile file;
+    file.error = ec ? ReplayError::CannotOpen : ReplayError::Damaged;
     return file;
   }
   std::FILE* f = std::fopen(path.c_str(), "rb");

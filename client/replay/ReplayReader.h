@@ -32,4 +32,9 @@ using ReplayReadFn = std::function<size_t(void* dst, size_t n)>;
 ReplayFile ReadReplay(const ReplayReadFn& read);
 
 ReplayFile ReadReplayBytes(const uint8_t* data, size_t size);
+// Only a plain file is opened (a pipe or a device would block or never end),
+// and one larger than kMaxReplayFileBytes is refused as damaged: a frame
+// takes a few hundred kilobytes, and a file the size of a disk must not be
+// loaded into memory record by record.
+constexpr uintmax_t kMaxReplayFileBytes = 64u << 20;
 ReplayFile ReadReplayFile(const std::filesystem::path& path);

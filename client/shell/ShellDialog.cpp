@@ -1,5 +1,7 @@
 #include "client/shell/ShellDialog.h"
 
+#include "client/replay/ReplayFileName.h"
+
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -87,10 +89,7 @@ bool ShellDialog::PlayReplayFromCommandLine() {
   std::string_view text = commandLine_;
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.size() <= 4) return false;
-  std::string ext(text.substr(text.size() - 4));
-  for (char& c : ext) c = char(std::tolower(uint8_t(c)));
-  if (ext != ".cvr") return false;
+  if (!IsReplayFileName(text)) return false;
   std::filesystem::path path = GbkToNative(text);
   if (path.is_relative()) path = launchDir_ / path;
   std::error_code ec;
