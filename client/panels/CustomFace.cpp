@@ -7,23 +7,26 @@
 #include "client/widgets/ImageFile.h"
 #include "interfaces/CanvasModes.h"
 #include "platform/FilePath.h"
+#include "platform/Gbk.h"
 
 bool IsAcceptableFaceName(std::string_view name) {
   if (name.empty() || name.size() > kMaxFaceNameBytes) return false;
   if (name.find('.') == std::string_view::npos) return false;
-  if (name == "." || name == "..") return false;
   // A name made only of dots and spaces would be read as a parent folder by
   // some systems; a leading dot hides the file. Neither is a face picture.
   if (name.front() == '.' || name.find("..") != std::string_view::npos) return false;
-  for (char c : name) {
-    const auto b = uint8_t(c);
-    if (b < 0x20 || b == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    // The second byte of a two-byte character may be any trail byte, "\\" included.
+    if (GbkIsLeadByte(name[i])) {
+      if (++i >= name.size() || !GbkIsTrailByte(uint8_t(name[i]))) return false;
+      continue;
+    }
+    const char c = name[i];
+    if (uint8_t(c) < 0x20 || uint8_t(c) == 0x7F || c == '/' || c == '\\' || c == ':') return false;
   }
   static constexpr std::string_view kExtensions[] = {"bmp", "jpg", "jpeg", "gif", "tga", "png"};
-  const std::string_view ext = PathExtension(name);
   return std::any_of(std::begin(kExtensions), std::end(kExtensions),
-                     [&](std::string_view e) { return ExtensionIs(name, e); }) &&
-         !ext.empty();
+                     [&](std::string_view e) { return ExtensionIs(name, e); });
 }
 
 bool LoadCustomFace(UiImage& image, const std::string& programDirGbk, std::string_view name, int32_t size) {

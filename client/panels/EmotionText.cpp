@@ -1,5 +1,7 @@
 #include "client/panels/EmotionText.h"
 
+#include "platform/Gbk.h"
+
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -48,11 +50,18 @@ void DrawEmotionText(XBitmap& target, const char* text, int32_t length, const RE
   const int32_t rowHeight = metrics.tmHeight + 2;
 
   const std::string_view all(text, size);
+  // The next "\" from `from`, stepping over two-byte characters: a GBK
+  // character may end in the byte 0x5C.
+  const auto nextBackslash = [&all](size_t from) {
+    for (size_t i = from; i < all.size(); i += GbkIsLeadByte(all[i]) && i + 1 < all.size() ? 2 : 1)
+      if (all[i] == '\\') return i;
+    return std::string_view::npos;
+  };
   int32_t penX = 0, penY = 0;
   size_t at = 0;
   while (at < all.size() && penY < H - kBottomReserve) {
     if (all[at] == '\\') {
-      const size_t end = all.find('\\', at + 1);
+      const size_t end = nextBackslash(at + 1);
       const std::string_view token = all.substr(at + 1, end == std::string_view::npos ? std::string_view::npos : end - at - 1);
       at = end == std::string_view::npos ? all.size() : end + 1;
       XBitmap picture;
@@ -67,7 +76,7 @@ void DrawEmotionText(XBitmap& target, const char* text, int32_t length, const RE
       penX += pw;
       continue;
     }
-    const size_t end = all.find('\\', at);
+    const size_t end = nextBackslash(at);
     const std::string_view run = all.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
     at = end == std::string_view::npos ? all.size() : end;
     TextSize extent{0, 0};

@@ -198,10 +198,8 @@ void MessageHistory::AddLine(const HistoryLine& line) {
   Entry e;
   e.line = line;
   if (line.isPicture && findEmotion) {
-    // Names are matched with every '*' read as '.'.
-    std::string token = line.text;
-    std::replace(token.begin(), token.end(), '*', '.');
-    ISurface* picture = findEmotion(token);
+    // The emotion list reads every '*' of the name as '.'.
+    ISurface* picture = findEmotion(line.text);
     e.picture = picture && picture->IsValid() ? picture : nullptr;
   }
   // A picture that is not one of ours is shown as its text.

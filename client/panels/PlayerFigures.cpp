@@ -20,9 +20,10 @@ std::string WinRateText(const PlayerFigures& f) {
   return text;
 }
 
+int CueKind(int64_t s) { return s <= 999 ? 0 : s <= 9999 ? 1 : s <= 99999 ? 2 : 3; }
+
 const char* CueText(int64_t s) {
-  if (s <= 999) return GbkText("使用球杆:普通木头杆");
-  if (s <= 9999) return GbkText("使用球杆:精雕花纹木头杆");
-  if (s <= 99999) return GbkText("使用球杆:高级蓝玉球杆");
-  return GbkText("使用球杆:至尊蓝玉球杆");
+  static const char* const kCues[] = {"使用球杆:普通木头杆", "使用球杆:精雕花纹木头杆", "使用球杆:高级蓝玉球杆",
+                                      "使用球杆:至尊蓝玉球杆"};
+  return GbkText(kCues[CueKind(s)]);
 }

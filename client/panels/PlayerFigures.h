@@ -15,5 +15,7 @@ struct PlayerFigures {
 PlayerFigures FiguresOf(int32_t wins, int32_t losses, int32_t draws, int32_t escapes);
 // "胜率:75.00%", or "胜率:0.0%" without games (GBK).
 std::string WinRateText(const PlayerFigures& figures);
+// The cue a skill value earns: 0 up to 999, 1 up to 9999, 2 up to 99999, 3 above.
+int CueKind(int64_t skill);
 // "使用球杆:..." for the skill value (GBK).
 const char* CueText(int64_t skill);

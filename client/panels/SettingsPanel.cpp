@@ -106,13 +106,23 @@ int SettingsPanel::OnCreate() {
 }
 
 void SettingsPanel::OnSliderPos(SkinSlider*, int32_t pos) {
-  const bool moved = pos != values_.bkMusicVolume;
-  values_.bkMusicVolume = pos;
-  if (music_) music_->SetVolume(pos);
-  if (moved) Changed();
+  if (music_) music_->SetVolume(pos);  // heard at once (and set at creation)
+  if (pos != values_.bkMusicVolume) {
+    values_.bkMusicVolume = pos;
+    volumeUnsaved_ = true;
+  }
+  // During a drag the volume is reported when the panel closes (or with
+  // the next change), not at every step: each report writes the options.
+  if (volumeUnsaved_ && !slider_.Dragging()) Changed();
+}
+
+void SettingsPanel::OnVisibleChanged(int visible) {
+  MovablePanel::OnVisibleChanged(visible);
+  if (!visible && volumeUnsaved_) Changed();
 }
 
 void SettingsPanel::Changed() {
+  volumeUnsaved_ = false;
   if (!creating_ && onChanged) onChanged(values_);
 }
 

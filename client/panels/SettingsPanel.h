@@ -53,6 +53,7 @@ class SettingsPanel : public MovablePanel, private ISliderListener {
  protected:
   int OnCreate() override;
   int32_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, int* handled) override;
+  void OnVisibleChanged(int visible) override;
   int32_t Draw(ICanvas* canvas) override;
 
  private:
@@ -70,4 +71,5 @@ class SettingsPanel : public MovablePanel, private ISliderListener {
   int32_t hover_ = -1;
   bool creating_ = false;
   BackgroundMusic* music_ = nullptr;
+  bool volumeUnsaved_ = false;  // moved by a drag that has not ended
 };
