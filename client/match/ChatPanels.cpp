@@ -14,9 +14,7 @@ void ChatPanels::Create(SnookerScene& scene, MatchChat& chat, MatchSounds& sound
     options.refereeMessagesOn = on ? 1 : 0;
     OptionChanged();
   };
-  history_.hoverSound = [&options, &sounds] {
-    if (options.soundEffectsOn) sounds.ButtonHover();
-  };
+  history_.hoverSound = [&sounds] { sounds.ButtonHover(); };  // the sound checks the effects switch
   history_.findEmotion = [this](const std::string& token) { return emotions_.Find(token); };
   history_.Create(&root, MessageHistory::kHome);
   // Hidden until the player opens it (or a tutorial line does): at its place

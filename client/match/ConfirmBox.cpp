@@ -54,6 +54,8 @@ int ConfirmBox::Run(const std::string& question) {
 }
 
 void ConfirmBox::Leave() {
+  // The window goes while the question is up: the waiting loop ends as Cancel.
+  if (running_) answer_ = IDCANCEL;
   ok_.Reset();
   cancel_.Reset();
   Reset();

@@ -3,16 +3,17 @@
 #include "client/net/GameMessageId.h"
 #include "client/net/RefereeEvent.h"
 #include "client/table/TableGeometry.h"
+#include "client/tableview/TableView.h"
 
 namespace {
 
-// The window in table coordinates: table (0, 0) is window (28, 105) and the
-// window is 800 x 600. A point from the server outside it can be nothing the
-// other player did, and its arithmetic could overflow in the view.
-constexpr int32_t kWindowLeft = -28;
-constexpr int32_t kWindowTop = -105;
-constexpr int32_t kWindowRight = 800 - 28;
-constexpr int32_t kWindowBottom = 600 - 105;
+// The 800 x 600 window in table coordinates. A point from the server outside
+// it can be nothing the other player did, and its arithmetic could overflow
+// in the view.
+constexpr int32_t kWindowLeft = -TableView::kOriginX;
+constexpr int32_t kWindowTop = -TableView::kOriginY;
+constexpr int32_t kWindowRight = 800 - TableView::kOriginX;
+constexpr int32_t kWindowBottom = 600 - TableView::kOriginY;
 // A ball still on the table may lie past a cushion line only into a pocket's
 // mouth: never further than this.
 constexpr int32_t kPocketDepth = 30;

@@ -98,18 +98,15 @@ void SeatBar::SetSide(int side, const std::string& gbkName, int32_t score, int f
   s.seated = true;
   // A name is at most 31 bytes on the wire; anything longer is cut at a
   // whole character.
-  size_t n = 0;
-  while (n < gbkName.size()) {
-    const size_t step = uint8_t(gbkName[n]) >= 0x81 && n + 1 < gbkName.size() ? 2 : 1;
-    if (n + step > 31) break;
-    n += step;
-  }
-  s.name = gbkName.substr(0, n);
+  s.name = gbkName.substr(0, GbkCutLength(gbkName, 31));
   s.score = score;
+  // Built-in faces are "faces\<n>.bmp" below the program directory; read
+  // again only when the face changes.
+  if (faceId != s.faceId || !s.face.IsValid()) {
+    s.face.Reset();
+    if (faceId >= 0) s.face.LoadFile(programDir_ + "\\faces\\" + std::to_string(faceId % 1000) + ".bmp");
+  }
   s.faceId = faceId;
-  s.face.Reset();
-  // Built-in faces are "faces\<n>.bmp" below the program directory.
-  if (faceId >= 0) s.face.LoadFile(programDir_ + "\\faces\\" + std::to_string(faceId % 1000) + ".bmp");
   RenderLabels(side);
   InvalidateSide(side);
 }

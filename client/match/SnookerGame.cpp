@@ -12,6 +12,7 @@
 #include "client/net/PlayerState.h"
 #include "client/net/PlayerStats.h"
 #include "client/net/RoomMessages.h"
+#include "client/panels/PlayerFigures.h"
 #include "client/replay/ReplayError.h"
 #include "client/replay/ReplayFileName.h"
 #include "platform/Files.h"
@@ -37,13 +38,9 @@ PlayerStats Stats(IPlayerInfo* player) {
   return stats;
 }
 
-// The striker's cue: 0 below a skill of 1000, 1 up to 9999, 2 up to 99999, 3 above.
+// The striker's cue, from the skill value its statistics give.
 int CueForSkill(const PlayerStats& s) {
-  const int64_t skill = int64_t(s.values[3]) + 5 * int64_t(s.values[2]) + 2 * (int64_t(s.values[4]) - s.values[5]);
-  if (skill < 1000) return 0;
-  if (skill <= 9999) return 1;
-  if (skill <= 99999) return 2;
-  return 3;
+  return CueKind(FiguresOf(s.values[STAT_WINS], s.values[STAT_LOSSES], s.values[STAT_DRAWS], s.values[STAT_ESCAPES]).skill);
 }
 
 bool ValidSeat(int seat) { return seat == 0 || seat == 1; }
@@ -90,8 +87,8 @@ void SnookerGame::Create(HWND window, HDC dc, const std::string& programDir, boo
   };
   panels_.Result().onExit = [this] { RequestExit(); };
   chatUi_.Create(scene_, chat_, sounds_);
+  scene_.controlsAnimating = [this] { return panels_.Result().Fading() || chatUi_.History().Sliding(); };
   chatUi_.onOptionsChanged = [this] { OptionsChanged(); };
-  onShowHelp = [this] { chatUi_.ShowHelp(); };
 }
 
 void SnookerGame::Destroy() {
@@ -258,7 +255,7 @@ HRESULT SnookerGame::TableJoined() {
   if (site_) site_->GetSelf(&self);
   match_.ownSeat = self && self->IsSeated() && ValidSeat(self->GetSeat()) ? self->GetSeat() : SEAT_NONE;
   ownName_ = PlayerName(self);
-  if (scene_.Options().showHelpAtStart && onShowHelp) onShowHelp();
+  chatUi_.TableJoined();  // the help, when the options ask for it
   return S_OK;
 }
 
@@ -290,7 +287,6 @@ HRESULT SnookerGame::MatchEnded() {
     if (IPlayerInfo* p = SeatPlayer(seat)) FillSide(seat, p);
   match_.tableActive = false;
   replay_.StopRecording();
-  if (onStopRecording) onStopRecording();
   if (OwnSeated() && !resultPending_) scene_.Buttons().Show(ActionButtons::PRACTICE, true);
   return S_OK;
 }
@@ -429,7 +425,6 @@ HRESULT SnookerGame::PlayerBack(int seat, IPlayerInfo* player) {
 int SnookerGame::Notify(int kind, int, const char* text) {
   if (kind == ADMIN_PLAY_REPLAY) {
     if (text) replay_.Open(text);
-    if (text && onPlayReplay) onPlayReplay(text);
     return 1;
   }
   if (kind == ADMIN_SHOW_TEXT) {
@@ -560,7 +555,6 @@ void SnookerGame::ShowTableState() {
 void SnookerGame::RecordSnapshot(const uint8_t* body, size_t size, bool shotStart) {
   // A replay's own snapshots are never recorded again.
   if (!replayingSnapshot_) replay_.RecordSnapshot(body, size, shotStart);
-  if (onRecordSnapshot) onRecordSnapshot(body, size, shotStart);
 }
 
 void SnookerGame::EnterPhase(const TableSnapshot& s) {
@@ -607,6 +601,7 @@ void SnookerGame::EnterAiming(const TableSnapshot& s) {
     // The streak display shows the pots after the first: potStreak - 1.
     streakShown_ = s.potStreak - 1;
     sounds_.PotStreak(s.potStreak);
+    scene_.ShowStreak(streakShown_);
   }
   OfferGiveUp();
   TablePoint rest{0, 0};
@@ -676,7 +671,6 @@ void SnookerGame::ShowResult() {
   panels_.ShowResult(block);
   // Only a seated player can play on.
   panels_.Result().ContinueButton().SetVisible(OwnSeated() ? 1 : 0);
-  if (onShowResult) onShowResult(r, match_.ownSeat);
   resultShown_ = true;
   if (r.endKind == END_GIVE_UP && ValidSeat(r.winner))
     chat_.ShowReferee(FormatGbk("%s认输", names_[1 - r.winner]), MatchChat::kGiveUpColour);
@@ -687,7 +681,6 @@ void SnookerGame::ShowResult() {
 
 void SnookerGame::HideResult() {
   if (panels_.Result().IsVisible()) panels_.Result().FadeOut();
-  if (onHideResult) onHideResult();
 }
 
 void SnookerGame::ButtonsBack() {
@@ -737,7 +730,6 @@ void SnookerGame::OnShotReleased(const ShotParams& shot) {
   StopClock();
   scene_.Buttons().Show(ActionButtons::CONCEDE, false);
   scene_.Buttons().Show(ActionButtons::GIVE_UP, false);
-  if (onRecordShot) onRecordShot(shot);
 }
 
 void SnookerGame::OnBallsStopped() {
@@ -819,14 +811,7 @@ void SnookerGame::ForcedAction() {
     SetTimer(kAimTimer, 500);
     Send(MSG_TIMEOUT);
   } else if (match_.phase == PHASE_AIMING) {
-    KillTimer(kAimTimer);
-    const ShotParams shot = scene_.ForceShot();
-    match_.phase = PHASE_BALLS_MOVING;
-    Send(MSG_SHOT, EncodeShot(shot));
-    StopClock();
-    scene_.Buttons().Show(ActionButtons::CONCEDE, false);
-    scene_.Buttons().Show(ActionButtons::GIVE_UP, false);
-    if (onRecordShot) onRecordShot(shot);
+    OnShotReleased(scene_.ForceShot());
     Send(MSG_TIMEOUT);
   }
 }
@@ -899,10 +884,7 @@ void SnookerGame::ToggleReplayList() {
 bool SnookerGame::PlayDroppedFile(const std::string& pathGbk) {
   // While a match runs the window takes no dropped files.
   if (match_.tableActive) return false;
-  const size_t n = pathGbk.size();
-  const bool cvr = n > 4 && (pathGbk.compare(n - 4, 4, ".cvr") == 0 || pathGbk.compare(n - 4, 4, ".CVR") == 0 ||
-                             pathGbk.compare(n - 4, 4, ".Cvr") == 0);
-  if (!cvr) {
+  if (!IsReplayFileName(pathGbk)) {
     ShowMessageBox(ReplayErrorText(ReplayError::CannotOpen, 0).c_str(), nullptr, MB_OK);
     return false;
   }

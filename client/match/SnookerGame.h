@@ -109,16 +109,8 @@ class SnookerGame final : public IGameModule,
   // options are written at once, so a crash loses nothing.
   void OptionsChanged();
 
-  // Hooks for the panels that sit on top of the game: a face picture file for
-  // a seat, the help panel at joining, the result panel, the replay recorder.
+  // Told the face file a seat's player was given (after it passed the name check).
   std::function<void(int seat, const std::string& file)> onFace;
-  std::function<void()> onShowHelp;
-  std::function<void(const GameResult& result, int ownSeat)> onShowResult;
-  std::function<void()> onHideResult;
-  std::function<void(const uint8_t* body, size_t size, bool shotStart)> onRecordSnapshot;
-  std::function<void(const ShotParams& shot)> onRecordShot;
-  std::function<void()> onStopRecording;
-  std::function<void(const std::string& file)> onPlayReplay;
 
   // IGameModule, IRoomEvents, IAdminMessages and IPlayerFace share one
   // QueryInterface and one reference count.

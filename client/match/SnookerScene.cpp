@@ -268,6 +268,9 @@ void SnookerScene::OnFrame() {
 
 bool SnookerScene::Animating() {
   if (charging_ || comboBurst_.Running() || comboBanner_.Running()) return true;
+  // The referee picture and the rising points also hold still for a while.
+  if (referee_.Picture() >= 0 || rising_.Showing()) return true;
+  if (controlsAnimating && controlsAnimating()) return true;
   for (const FrameAnimation& b : bursts_)
     if (b.Running()) return true;
   for (const ResultFigure& f : figures_)
@@ -410,6 +413,16 @@ void SnookerScene::ReleaseShot() {
   KillTimer(window_, kChargeStepTimer);
   KillTimer(window_, kChargeDelayTimer);
   charging_ = false;
+  const ShotParams shot = PanelShot();
+  PlayOwnShot(shot);
+  if (!practice_) {
+    liveTurn_ = false;
+    if (onShotReleased) onShotReleased(shot);
+  }
+}
+
+// The shot the aim and the shot panel make now.
+ShotParams SnookerScene::PanelShot() {
   const TablePoint aim = view_.GetShotAim();
   ShotParams shot;
   shot.aimX = aim.x;
@@ -417,26 +430,23 @@ void SnookerScene::ReleaseShot() {
   panel_.GetHitOffsets(shot.sideOffset, shot.heightOffset);
   shot.power = panel_.GetPower();
   shot.elevation = panel_.GetElevation();
+  return shot;
+}
+
+// Plays the own shot, released or forced; a recording sees it first, with
+// the layout it starts from.
+void SnookerScene::PlayOwnShot(const ShotParams& shot) {
+  std::array<BallPlacement, table::kBallCount> before{};
   {
     std::lock_guard lock(view_.Mutex());
     redsAtShotStart_ = 0;
     for (int i = table::kFirstRed; i < table::kBallCount; ++i) redsAtShotStart_ += view_.Table().balls[i].onTable != 0;
+    view_.Table().GetPlacements(before.data(), before.size());
   }
   lastShot_ = shot;
-  if (shotReleased) {
-    std::array<BallPlacement, table::kBallCount> before{};
-    {
-      std::lock_guard lock(view_.Mutex());
-      view_.Table().GetPlacements(before.data(), before.size());
-    }
-    shotReleased(shot, before);
-  }
+  if (shotReleased) shotReleased(shot, before);
   view_.PlayShot(shot);
   phase_ = 5;
-  if (!practice_) {
-    liveTurn_ = false;
-    if (onShotReleased) onShotReleased(shot);
-  }
 }
 
 // Practice -------------------------------------------------------------------
@@ -636,16 +646,8 @@ TablePoint SnookerScene::ForcePlacement() {
 
 ShotParams SnookerScene::ForceShot() {
   CancelCharging();
-  const TablePoint aim = view_.GetShotAim();
-  ShotParams shot;
-  shot.aimX = aim.x;
-  shot.aimY = aim.y;
-  panel_.GetHitOffsets(shot.sideOffset, shot.heightOffset);
-  shot.power = panel_.GetPower();
-  shot.elevation = panel_.GetElevation();
-  lastShot_ = shot;
-  view_.PlayShot(shot);
-  phase_ = 5;
+  const ShotParams shot = PanelShot();
+  PlayOwnShot(shot);
   liveTurn_ = false;
   return shot;
 }

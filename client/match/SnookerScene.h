@@ -138,6 +138,9 @@ class SnookerScene {
   // buttons): they get the window's messages before the table does and are
   // drawn over everything else.
   Control& Controls() { return controls_; }
+  // Whether a control over the table moves by the frame tick (a panel
+  // fading or sliding): the tick keeps running for it.
+  std::function<bool()> controlsAnimating;
   TableView& View() { return view_; }
   ShotPanel& Panel() { return panel_; }
   SeatBar& Bar() { return seatBar_; }
@@ -170,6 +173,8 @@ class SnookerScene {
   void OnButtonUp(int x, int y);
   void OnTimer(uintptr_t id);
   void ReleaseShot();
+  ShotParams PanelShot();
+  void PlayOwnShot(const ShotParams& shot);
   void OnBallsStopped();
   void OnBallPotted(uintptr_t ball, intptr_t pocket);
   void EnterBallInHand();
