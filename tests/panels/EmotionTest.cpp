@@ -5,6 +5,7 @@
 #include "PanelHost.h"
 #include "client/panels/EmotionPictures.h"
 #include "client/panels/EmotionPicker.h"
+#include "client/panels/CustomFace.h"
 #include "client/panels/EmotionText.h"
 #include "platform/Gbk.h"
 
@@ -134,6 +135,43 @@ TEST(EmotionText, TokensThatAreNoPlainPictureNameDrawNothing) {
   TextSurface s(144, 60);
   DrawEmotionText(s.bitmap, longToken.c_str(), -1, nullptr, 0xFFFFFF, 90, GbkText("宋体"));
   EXPECT_FALSE(s.Drawn(0, 144, 0, 60));
+}
+
+TEST(EmotionText, ACharacterEndingInTheBackslashByteOpensNoToken) {
+  PanelHost host;
+  // "乗" is 0x81 0x5C: its second byte is the token mark's byte. Read as a
+  // mark, the token would be empty and "smile.bmp" would show as text.
+  const std::string text = Utf8ToGbk("乗") + "\\smile.bmp\\";
+  ASSERT_EQ(uint8_t(text[1]), 0x5C);
+  TextSurface s(144, 60);
+  DrawEmotionText(s.bitmap, text.c_str(), -1, nullptr, 0xFFFFFF, 90, GbkText("宋体"));
+  int right = 0;
+  for (int x = 0; x < 144; ++x)
+    if (s.Drawn(x, x + 1, 0, 30)) right = x;
+  EXPECT_GT(right, 16) << "the picture after the character";
+  EXPECT_LT(right, 16 + 22 + 4) << "no token text";
+}
+
+TEST(CustomFaceName, PlainPictureNamesInTheFolderOnly) {
+  struct Case {
+    std::string name;
+    bool ok;
+  } cases[] = {
+      {"face.png", true},
+      {"FACE.JPG", true},
+      {Utf8ToGbk("乗") + ".bmp", true},  // a trail byte 0x5C is no separator
+      {"a\\b.png", false},
+      {"a/b.png", false},
+      {"../face.png", false},
+      {".face.png", false},
+      {"face", false},
+      {"face.exe", false},
+      {"face\x01.png", false},
+      {"c:face.png", false},
+      {std::string("\x81") + ".png", false},  // a lead byte without its trail byte
+      {std::string(kMaxFaceNameBytes, 'a') + ".png", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsAcceptableFaceName(c.name), c.ok) << c.name;
 }
 
 TEST(EmotionText, LongTextWrapsAndStopsAboveTheBottom) {
