@@ -7,10 +7,12 @@
 #include <mutex>
 #include <sstream>
 
+#include "client/net/GamePhase.h"
 #include "client/net/IHostWindow.h"
 #include "client/shell/PlayWindow.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
+#include "platform/OsWindow.h"
 #include "platform/WindowMessages.h"
 
 namespace {
@@ -90,9 +92,9 @@ void InputScript::Step() {
   const uint32_t now = DefaultClock().TickCount();
   if (waiting_ && !TickReached(now, waitUntil_)) return;
   waiting_ = false;
-  if (waitStopped_) {
-    if (scene.Phase() == 5 || scene.View().Simulation().IsRunning()) return;
-    waitStopped_ = false;
+  if (until_) {
+    if (!until_()) return;
+    until_ = nullptr;
   }
   while (next_ < lines_.size()) {
     std::istringstream line(lines_[next_++]);
@@ -112,7 +114,27 @@ void InputScript::Step() {
       waiting_ = true;
       return;
     } else if (command == "until-stopped") {
-      waitStopped_ = true;
+      until_ = [&scene] { return scene.Phase() != 5 && !scene.View().Simulation().IsRunning(); };
+      return;
+    } else if (command == "until-turn") {
+      if (!AtEnd(line)) return Fail("bad until-turn");
+      until_ = [this, &scene] {
+        const uint8_t phase = target_.Game().Match().phase;
+        return scene.LiveTurn() && (phase == PHASE_BALL_IN_HAND || phase == PHASE_AIMING);
+      };
+      return;
+    } else if (command == "until-phase") {
+      long phase = 0;
+      if (!ReadNumber(line, 0, 255, phase) || !AtEnd(line)) return Fail("bad phase");
+      until_ = [this, phase] { return target_.Game().Match().phase == phase; };
+      return;
+    } else if (command == "until-replay-end") {
+      if (!AtEnd(line)) return Fail("bad until-replay-end");
+      until_ = [this, &scene] {
+        ReplayController& replay = target_.Game().Replay();
+        const bool moving = scene.Phase() == 5 || scene.View().Simulation().IsRunning();
+        return !replay.Playing() || (replay.Player().AtEnd() && !moving);
+      };
       return;
     } else if (command == "shot" || command == "layout" || command == "stopped") {
       std::string path;
@@ -135,6 +157,18 @@ void InputScript::Step() {
         ok = WritePlacements(path, scene.StoppedLayout().data(), scene.StoppedLayout().size());
       }
       if (!ok) return Fail("cannot write " + path);
+    } else if (command == "history") {
+      std::string path;
+      if (!(line >> path)) return Fail("missing file name");
+      const MessageHistory& history = target_.Game().ChatUi().History();
+      std::ofstream out(path, std::ios::binary);
+      for (size_t i = 0; i < history.LineCount(); ++i)
+        out << history.Line(i).prefix << history.Line(i).text << '\n';
+      if (!out) return Fail("cannot write " + path);
+    } else if (command == "screen") {
+      std::string path;
+      if (!(line >> path)) return Fail("missing file name");
+      if (!target_.Os() || !target_.Os()->SaveScreenshot(path)) return Fail("cannot write " + path);
     } else if (command == "quit") {
       KillTimer(kStepTimer);
       if (IHostWindow* host = HostWindow()) host->RequestExit();

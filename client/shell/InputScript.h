@@ -6,15 +6,21 @@
 //   move X Y | down X Y | up X Y   mouse moved, left button pressed / released
 //   wait MS                       nothing for MS milliseconds
 //   until-stopped                 wait until a struck shot's balls have stopped
+//   until-turn                    wait until the player may place or aim
+//   until-phase N                 wait until the game is in phase N
+//   until-replay-end              wait until a replay has played its last record
 //   shot FILE                     write the last shot: "aimX aimY side height power elevation"
 //   layout FILE                   write the table: 22 lines "x y onTable"
 //   stopped FILE                  the same for where the balls stopped after the last shot
+//   history FILE                  write the message history, one GBK line each
+//   screen FILE                   write the window's picture as a PNG
 //   quit                          leave the program
 // Numbers are whole decimals: points within -2000..2000, waits 0..600000 ms.
 // A malformed line (a missing, partly numeric or out-of-range number, or
 // anything but a # comment after the arguments) ends the script and the
 // program with exit code 3.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,5 +50,5 @@ class InputScript final : public Window {
   size_t next_ = 0;
   uint32_t waitUntil_ = 0;
   bool waiting_ = false;
-  bool waitStopped_ = false;
+  std::function<bool()> until_;  // the script goes on once it holds
 };

@@ -30,6 +30,8 @@ class PlayWindow final : public Window {
   // 2 aim, 3 hand (cue ball may go here), 4 forbidden, anything else normal.
   int CursorMode() const { return cursorMode_; }
   bool Tracking() const { return tracking_; }
+  // The OS window drawn into; null without one.
+  const OsWindow* Os() const { return os_; }
   // Leaves the frame tick to the caller (tests): set before Create.
   void SetManualFrames(bool manual) { manualFrames_ = manual; }
 
