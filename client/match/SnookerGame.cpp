@@ -174,10 +174,9 @@ IPlayerInfo* SnookerGame::SeatPlayer(int seat) const {
   return dir->GetSeatPlayer(seat);
 }
 
-int SnookerGame::SideOf(int seat) const {
-  const int left = OwnSeated() ? match_.ownSeat : 0;
-  return seat == left ? 0 : 1;
-}
+int SnookerGame::ViewSeat() const { return OwnSeated() ? match_.ownSeat : 0; }
+
+int SnookerGame::SideOf(int seat) const { return seat == ViewSeat() ? 0 : 1; }
 
 void SnookerGame::RefreshTopBar() {
   SeatBar& bar = scene_.Bar();
@@ -638,7 +637,7 @@ void SnookerGame::EnterGameOver(const TableSnapshot& s) {
   const GameResult& r = s.result;
   if (r.endKind == END_WIN || r.endKind == END_GIVE_UP) {
     if (r.endKind == END_GIVE_UP)
-      scene_.Referee().Show(int(r.winner) == match_.ownSeat ? 17 : 16, 0, time_.TickCount());
+      scene_.Referee().Show(int(r.winner) == ViewSeat() ? 17 : 16, 0, time_.TickCount());
     resultPending_ = true;
     SetTimer(kResultTimer, r.endKind == END_WIN ? 1000 : 1500);
   }
@@ -667,14 +666,14 @@ void SnookerGame::ShowResult() {
     IPlayerInfo* p = SeatPlayer(seat);
     block.faceId[seat] = p ? p->GetFaceId() : 0;
   }
-  block.localSeat = OwnSeated() ? match_.ownSeat : 0;
+  block.localSeat = ViewSeat();
   panels_.ShowResult(block);
   // Only a seated player can play on.
   panels_.Result().ContinueButton().SetVisible(OwnSeated() ? 1 : 0);
   resultShown_ = true;
   if (r.endKind == END_GIVE_UP && ValidSeat(r.winner))
     chat_.ShowReferee(FormatGbk("%s认输", names_[1 - r.winner]), MatchChat::kGiveUpColour);
-  sounds_.GameEnded(int(r.winner) == match_.ownSeat);
+  sounds_.GameEnded(int(r.winner) == ViewSeat());
   BringToTop();
   chat_.ShowReferee(GbkText("本局游戏结束"));
 }
@@ -933,6 +932,12 @@ void SnookerGame::ShowReplayResult() {
 
 bool SnookerGame::BeginPlayback() {
   if (match_.tableActive) return false;
+  // The top bar shows the recording's players while it plays, and the
+  // table's own again after.
+  for (int i = 0; i < 2; ++i) {
+    namesBeforeReplay_[i] = names_[i];
+    sidesBeforeReplay_[i] = sides_[i];
+  }
   scene_.ResetScene();
   scene_.ShowPracticeButton(false);
   EnsureReplayPanels();
@@ -969,6 +974,14 @@ void SnookerGame::SetNames(const std::string& firstGbk, const std::string& secon
   EnsureReplayPanels();
   if (nameOrder != 0) replayPanel_->SetNames(secondGbk, firstGbk);
   else replayPanel_->SetNames(firstGbk, secondGbk);
+  // The recorder's seat 0 is seen on the left, as the recorder saw it.
+  names_[0] = firstGbk;
+  names_[1] = secondGbk;
+  for (int seat = 0; seat < 2; ++seat) {
+    sides_[SideOf(seat)] = TopBarSide{};
+    sides_[SideOf(seat)].name = names_[seat];
+  }
+  RefreshTopBar();
 }
 
 void SnookerGame::PlayShot(const ShotRecord& shot) {
@@ -984,7 +997,12 @@ void SnookerGame::PlayShot(const ShotRecord& shot) {
 
 void SnookerGame::EndPlayback() {
   if (replayPanel_) replayPanel_->SetVisible(0);
+  for (int i = 0; i < 2; ++i) {
+    names_[i] = namesBeforeReplay_[i];
+    sides_[i] = sidesBeforeReplay_[i];
+  }
   scene_.ResetScene();
+  RefreshTopBar();
   scene_.ShowPracticeButton(true);
 }
 

@@ -214,6 +214,9 @@ class SnookerGame final : public IGameModule,
   IPlayerInfo* SeatPlayer(int seat) const;
   bool OwnSeated() const { return match_.OwnSeated(); }
   bool OwnStriker() const { return match_.OwnIsStriker(); }
+  // The seat the table is seen from: the own one, else seat 0 (a watcher, a
+  // replay), so that "you gave up" is never told to someone who did not play.
+  int ViewSeat() const;
   int SideOf(int seat) const;
   // Puts the side records on the top bar (its seat contents).
   void RefreshTopBar();
@@ -241,6 +244,8 @@ class SnookerGame final : public IGameModule,
   std::string names_[2];
   std::string faces_[2];
   TopBarSide sides_[2];
+  std::string namesBeforeReplay_[2];
+  TopBarSide sidesBeforeReplay_[2];
   TopBarSide onBar_[2];  // what the top bar was last given, so unchanged sides are not redrawn
   ReplayController replay_;
   bool replayingSnapshot_ = false;  // a replay's snapshot is being applied

@@ -312,6 +312,23 @@ TEST_F(MatchFlow, RefereeEventsOfTheFirstSnapshotShowInOrder) {
   EXPECT_EQ(Scene().Referee().Picture(), 9);
 }
 
+TEST_F(MatchFlow, AWatcherSeesAGiveUpFromTheLeftSeat) {
+  Connect();
+  Deliver(Room(ROOM_TABLE, 2,
+               PlayerRecord("ann", 13, 0) + "`" + PlayerRecord("bob", 12, 1) + "`" + PlayerRecord("me", 11, 0, false, "ann")));
+  Game().ChatUi().Help().SetVisible(0);
+  ASSERT_EQ(Game().Match().ownSeat, -1);
+  StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+  // bob gives up: the watcher is told that the other side gave up, never
+  // that it did.
+  TableSnapshot over = MakeSnapshot(PHASE_GAME_OVER, 1);
+  over.result.winner = 0;
+  over.result.other = 1;
+  over.result.endKind = END_GIVE_UP;
+  DeliverSnapshot(over);
+  EXPECT_EQ(Scene().Referee().Picture(), 17);
+}
+
 TEST_F(MatchFlow, PotStreakOfFiveShowsFour) {
   JoinTable();
   TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);
