@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <string>
 #include <system_error>
 
 #include "platform/FilePath.h"
@@ -39,8 +41,11 @@ bool ReadWholeFile(std::string_view pathGbk, std::vector<uint8_t>& out, size_t m
 
 bool WriteWholeFile(std::string_view pathGbk, const void* data, size_t size) {
   fs::path target = ResolvePath(pathGbk);
+  // A temporary name of this process's own: two programs of one install
+  // saving at once must not write into one another's file.
+  static std::atomic<uint32_t> serial{0};
   fs::path temp = target;
-  temp += ".tmp";
+  temp += "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(data, 1, size, f) == size;

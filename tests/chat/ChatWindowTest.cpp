@@ -23,6 +23,10 @@ class ChatWindow : public testing::Test {
     SetDefaultClock(&clock_);
     app_ = std::make_unique<CuevoraApp>();
     ASSERT_TRUE(app_->InitInstance(""));
+    // The options a fresh install has, whatever an earlier program saved in
+    // the shared program folder: the screens show the help's box and the
+    // history's referee switch.
+    Game().Scene().Options() = GameOptions{};
   }
   void TearDown() override {
     app_.reset();
