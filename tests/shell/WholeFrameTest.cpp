@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -179,9 +181,11 @@ class WholeFrame : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
-  // A failed run keeps its screens and files to look at.
+  // A failed run keeps its screens and files to look at, as does any run
+  // with CUEVORA_KEEP_TEST_FILES set.
   void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
+    if (!HasFailure() && !std::getenv("CUEVORA_KEEP_TEST_FILES")) fs::remove_all(dir);
+    else std::printf("files kept in %s\n", dir.c_str());
   }
 
   fs::path Script(const std::string& name, const std::string& text) {
@@ -305,6 +309,7 @@ TEST_F(WholeFrame, PlayedAgainstAScriptedServerThenReplayed) {
   over.result.winner = 0;
   over.result.other = 1;
   over.result.endKind = END_GIVE_UP;
+  for (int32_t& v : over.result.values) v = 4;  // the totals, then the frame's scores
   server.Send(Frame(over));
   // Leaving once the game is over asks nothing.
   EXPECT_EQ(program.WaitExit(60000), 0) << program.Errors();
