@@ -82,7 +82,7 @@ void SnookerGame::Create(HWND window, HDC dc, const std::string& programDir, boo
   scene_.onSettingsClicked = [this] { panels_.ToggleSettings(); };
   scene_.onEmotionClicked = [this] { panels_.ToggleEmotions(); };
   panels_.Result().onContinue = [this] {
-    panels_.Result().FadeOut();
+    HideResult();
     Start();
   };
   panels_.Result().onExit = [this] { RequestExit(); };
@@ -271,6 +271,7 @@ HRESULT SnookerGame::PlayersListed() {
 
 HRESULT SnookerGame::MatchStarted() {
   sides_[0].ready = sides_[1].ready = false;
+  scoresLive_ = false;
   match_.tableActive = true;
   // One animation style for the referee pictures of the whole match.
   std::srand(time_.TickCount());
@@ -545,7 +546,15 @@ void SnookerGame::SetPlacements(const BallPlacement* placements, int count) {
 }
 
 void SnookerGame::ShowTableState() {
-  for (int seat = 0; seat < 2; ++seat) sides_[SideOf(seat)].score = match_.scores[seat];
+  // A score that grows during a game rises over its side; the first scores
+  // seen of a game (joined or replayed part-way) just show.
+  for (int seat = 0; seat < 2; ++seat) {
+    const int32_t gained = match_.scores[seat] - shownScores_[seat];
+    if (scoresLive_ && gained > 0) scene_.ShowScorePopup(SideOf(seat), gained);
+    shownScores_[seat] = match_.scores[seat];
+    sides_[SideOf(seat)].score = match_.scores[seat];
+  }
+  scoresLive_ = match_.phase != PHASE_GAME_OVER;
   scene_.Points().SetNumber(match_.pointsRemaining);
   scene_.Points().SetVisible(true);
   RefreshTopBar();
@@ -668,6 +677,10 @@ void SnookerGame::ShowResult() {
   }
   block.localSeat = ViewSeat();
   panels_.ShowResult(block);
+  if (ValidSeat(r.winner)) {
+    scene_.ShowResultFigure(SideOf(r.winner), true);
+    scene_.ShowResultFigure(SideOf(1 - r.winner), false);
+  }
   // Only a seated player can play on.
   panels_.Result().ContinueButton().SetVisible(OwnSeated() ? 1 : 0);
   resultShown_ = true;
@@ -680,6 +693,7 @@ void SnookerGame::ShowResult() {
 
 void SnookerGame::HideResult() {
   if (panels_.Result().IsVisible()) panels_.Result().FadeOut();
+  scene_.HideResultFigures();
 }
 
 void SnookerGame::ButtonsBack() {
@@ -932,6 +946,7 @@ void SnookerGame::ShowReplayResult() {
 
 bool SnookerGame::BeginPlayback() {
   if (match_.tableActive) return false;
+  scoresLive_ = false;
   // The top bar shows the recording's players while it plays, and the
   // table's own again after.
   for (int i = 0; i < 2; ++i) {

@@ -244,6 +244,10 @@ class SnookerGame final : public IGameModule,
   std::string names_[2];
   std::string faces_[2];
   TopBarSide sides_[2];
+  // The scores last shown by seat, and whether a gain over them is a
+  // point scored in this game (not the first snapshot of one).
+  int32_t shownScores_[2] = {};
+  bool scoresLive_ = false;
   std::string namesBeforeReplay_[2];
   TopBarSide sidesBeforeReplay_[2];
   TopBarSide onBar_[2];  // what the top bar was last given, so unchanged sides are not redrawn

@@ -23,7 +23,9 @@ constexpr const char* kBarButtonFiles[SnookerScene::BAR_BUTTON_COUNT] = {
     "image\\theme\\btn_send.bmp", "image\\theme\\btn_emotion.bmp", "image\\theme\\btn_quickchat.bmp",
     "image\\theme\\btn_setting.bmp", "image\\theme\\btn_historymsg.bmp"};
 constexpr RECT kStreakRect{218, 128, 595, 271};
-constexpr RECT kSideDisplays[2] = {{100, 100, 200, 200}, {600, 100, 700, 200}};
+// The win and loss figures flank the result panel (143..657 across), level
+// with its faces, each on its player's side of the table.
+constexpr RECT kSideDisplays[2] = {{40, 222, 140, 322}, {660, 222, 760, 322}};
 // Floating scores: the left one from (100, 200), the right one ending at
 // x 700; both rise to the top of the window in two seconds.
 constexpr int32_t kPopupLeftX = 100, kPopupRightEdge = 700, kPopupTop = 200;

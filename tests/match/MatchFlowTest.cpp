@@ -329,6 +329,33 @@ TEST_F(MatchFlow, AWatcherSeesAGiveUpFromTheLeftSeat) {
   EXPECT_EQ(Scene().Referee().Picture(), 17);
 }
 
+TEST_F(MatchFlow, PointsScoredRiseOverTheirSideAndTheResultShowsBothFigures) {
+  JoinTable();
+  TableSnapshot s = MakeSnapshot(PHASE_AIMING, 1);
+  s.scores[0] = 10;  // the first scores seen of a game only show
+  StartMatch(s);
+  EXPECT_FALSE(Scene().Popup(0).Running());
+  s.scores[1] = 4;
+  DeliverSnapshot(s);
+  EXPECT_FALSE(Scene().Popup(0).Running());
+  ASSERT_TRUE(Scene().Popup(1).Running());
+  EXPECT_EQ(Scene().Popup(1).Value(), 4);
+
+  TableSnapshot over = MakeSnapshot(PHASE_GAME_OVER, 1);
+  over.result.winner = 1;
+  over.result.other = 0;
+  over.result.endKind = END_WIN;
+  DeliverSnapshot(over);
+  Advance(1000, 100);
+  ASSERT_TRUE(Game().ResultShown());
+  EXPECT_TRUE(Scene().Figure(1).Running() && Scene().Figure(1).Won());
+  EXPECT_TRUE(Scene().Figure(0).Running() && !Scene().Figure(0).Won());
+  // Continue closes the result, and the figures with it.
+  Game().Panels().Result().onContinue();
+  EXPECT_FALSE(Scene().Figure(0).Running());
+  EXPECT_FALSE(Scene().Figure(1).Running());
+}
+
 TEST_F(MatchFlow, PotStreakOfFiveShowsFour) {
   JoinTable();
   TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);
