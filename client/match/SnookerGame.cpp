@@ -92,7 +92,8 @@ void SnookerGame::Create(HWND window, HDC dc, const std::string& programDir, boo
 }
 
 void SnookerGame::Destroy() {
-  for (uintptr_t id : {kPlacementTimer, kAimTimer, kResultTimer, kButtonsBackTimer, uintptr_t(TurnClock::kTimerId)})
+  for (uintptr_t id : {kPlacementTimer, kAimTimer, kResultTimer, kButtonsBackTimer, kCardTimer,
+                       uintptr_t(TurnClock::kTimerId)})
     KillTimer(id);
   // The panels leave the control tree before its root goes.
   panels_.Destroy();
@@ -125,9 +126,12 @@ bool SnookerGame::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
         case kAimTimer: OnAimTimer(); return true;
         case kResultTimer: ShowResult(); return true;
         case kButtonsBackTimer: ButtonsBack(); return true;
+        case kCardTimer: ShowHoveredCard(); return true;
         default: break;
       }
       break;
+    case WM_MOUSEMOVE: OnFaceHover(PointParamX(lParam), PointParamY(lParam)); break;
+    case WM_MOUSELEAVE: OnFaceHover(-1, -1); break;
     case WM_BALLS_STOPPED:
       OnBallsStopped();
       break;  // the scene goes on with practice
@@ -135,6 +139,27 @@ bool SnookerGame::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
     default: break;
   }
   return scene_.HandleMessage(message, wParam, lParam);
+}
+
+void SnookerGame::OnFaceHover(int x, int y) {
+  int side = -1;
+  for (int i = 0; i < 2; ++i) {
+    const RECT& r = kFaceAreas[i];
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) side = i;
+  }
+  if (side == hoveredFace_) return;
+  if (hoveredFace_ >= 0) panels_.Card(hoveredFace_ == 0).SetVisible(0);
+  KillTimer(kCardTimer);
+  hoveredFace_ = side;
+  if (side >= 0 && !sides_[side].name.empty()) SetTimer(kCardTimer, kCardDelayMs);
+}
+
+void SnookerGame::ShowHoveredCard() {
+  KillTimer(kCardTimer);
+  if (hoveredFace_ < 0 || sides_[hoveredFace_].name.empty()) return;
+  PlayerCard& card = panels_.Card(hoveredFace_ == 0);
+  card.SetVisible(1);
+  if (IControlSite* site = card.Site()) site->BringToTop(&card);
 }
 
 bool SnookerGame::OnButton(uintptr_t control) {

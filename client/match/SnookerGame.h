@@ -54,6 +54,11 @@ class SnookerGame final : public IGameModule,
   static constexpr uintptr_t kAimTimer = 4513;        // 500 ms: the aim point while aiming
   static constexpr uintptr_t kResultTimer = 4516;     // one shot: show the result
   static constexpr uintptr_t kButtonsBackTimer = 4517;  // one shot: start and practice again
+  static constexpr uintptr_t kCardTimer = 4518;         // one shot: the hovered face's player card
+  // The top bar's face areas (left side, right side): resting on one for
+  // kCardDelayMs shows that side's player card, leaving it hides the card.
+  static constexpr RECT kFaceAreas[2] = {{21, 28, 90, 79}, {711, 26, 780, 79}};
+  static constexpr uint32_t kCardDelayMs = 500;
 
   explicit SnookerGame(Clock& clock = DefaultClock());
   SnookerGame(const SnookerGame&) = delete;
@@ -247,6 +252,9 @@ class SnookerGame final : public IGameModule,
   // The scores last shown by seat, and whether a gain over them is a
   // point scored in this game (not the first snapshot of one).
   int32_t shownScores_[2] = {};
+  int hoveredFace_ = -1;  // the face area under the mouse, -1 none
+  void OnFaceHover(int x, int y);
+  void ShowHoveredCard();
   bool scoresLive_ = false;
   std::string namesBeforeReplay_[2];
   TopBarSide sidesBeforeReplay_[2];

@@ -356,6 +356,27 @@ TEST_F(MatchFlow, PointsScoredRiseOverTheirSideAndTheResultShowsBothFigures) {
   EXPECT_FALSE(Scene().Figure(1).Running());
 }
 
+TEST_F(MatchFlow, RestingOnAFaceShowsThatPlayersCardUntilTheMouseLeaves) {
+  JoinTable();
+  PlayerCard& right = Game().Panels().Card(false);
+  PlayerCard& left = Game().Panels().Card(true);
+  Mouse(WM_MOUSEMOVE, 740, 50);
+  Advance(490, 10);
+  EXPECT_FALSE(right.IsVisible());
+  Advance(20, 10);
+  EXPECT_TRUE(right.IsVisible());
+  EXPECT_FALSE(left.IsVisible());
+  // Straight over to the other face: one card at a time, after its own wait.
+  Mouse(WM_MOUSEMOVE, 50, 50);
+  EXPECT_FALSE(right.IsVisible());
+  Advance(510, 10);
+  EXPECT_TRUE(left.IsVisible());
+  Mouse(WM_MOUSEMOVE, 400, 300);
+  EXPECT_FALSE(left.IsVisible());
+  Advance(1000);
+  EXPECT_FALSE(left.IsVisible() || right.IsVisible());
+}
+
 TEST_F(MatchFlow, PotStreakOfFiveShowsFour) {
   JoinTable();
   TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);

@@ -216,7 +216,9 @@ TEST_F(WholeFrame, PlayedAgainstAScriptedServerThenReplayed) {
                        Click(490, 537) +  // hand the shot back; at our next turn nothing,
                        // the clock plays the shot
                        "until-phase 6\nwait 2500\nscreen " + end.string() + "\nhistory " + history.string() +
-                       "\nlayout " + shown.string() + "\nquit\n");
+                       "\nlayout " + shown.string() +
+                       "\nmove 740 50\nwait 800\nscreen " + (dir / "card.png").string() +  // bob's card
+                       "\nquit\n");
   Program program(NineTokens(server.Port()), {"CUEVORA_TEST_INPUT=" + script.string()});
   ASSERT_TRUE(program.Started());
   ASSERT_TRUE(server.Greeted());
