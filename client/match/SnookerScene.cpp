@@ -14,6 +14,11 @@
 namespace {
 constexpr RECT kTableArea{0, 75, 800, 519};
 constexpr RECT kMessageBar{0, 516, 547, 600};
+// The message bar's tray of balls potted in this game or practice rack, in
+// the order they dropped; once full, the oldest make room.
+constexpr RECT kPottedTray{6, 522, 322, 550};
+constexpr int32_t kPottedBall = 20;
+constexpr size_t kMaxPotted = 40;
 constexpr RECT kPointsRect{548, 499, 695, 527};
 // The message-bar buttons: send beside the chat line, the others in the row
 // between the potted-ball tray and the chat line (left: emotion and quick
@@ -235,6 +240,7 @@ void SnookerScene::PaintDirty() {
       canvas_->Blit(kMessageBar.left, kMessageBar.top, m, BLIT_COPY);
     else canvas_->Fill(Rgb(40, 30, 22), &kMessageBar);
   }
+  if (canvas_->IntersectsDirty(&kPottedTray)) PaintPotted();
   const RECT panelRect{ShotPanel::kLeft, ShotPanel::kTop, ShotPanel::kRight, ShotPanel::kBottom};
   if (canvas_->IntersectsDirty(&panelRect)) canvas_->Fill(Rgb(40, 30, 22), &panelRect);
   if (canvas_->IntersectsDirty(&SeatBar::kRect)) canvas_->Fill(Rgb(30, 22, 16), &SeatBar::kRect);
@@ -466,6 +472,7 @@ void SnookerScene::StopTable() {
 
 void SnookerScene::ResetScene() {
   StopTable();
+  ClearPotted();
   practice_ = false;
   phase_ = 0;
   points_.SetVisible(false);
@@ -476,6 +483,7 @@ void SnookerScene::ResetScene() {
 
 void SnookerScene::StartPractice() {
   StopTable();
+  ClearPotted();
   practice_ = true;
   // Every start of practice, a restart too, is told in the message history.
   if (onSystemLine) onSystemLine(GbkText("练习模式"));
@@ -574,7 +582,30 @@ void SnookerScene::OnBallsStopped() {
 void SnookerScene::OnBallPotted(uintptr_t ball, intptr_t pocket) {
   if (ball < 1 || ball > 21 || pocket < 0 || pocket > 5) return;
   bursts_[size_t(pocket)].Start(false, clock_.TickCount());
+  if (potted_.size() == kMaxPotted) potted_.erase(potted_.begin());
+  potted_.push_back(uint8_t(ball));
+  if (canvas_) canvas_->AddDirty(&kPottedTray);
   UpdatePoints();
+}
+
+void SnookerScene::ClearPotted() {
+  potted_.clear();
+  if (canvas_) canvas_->AddDirty(&kPottedTray);
+}
+
+void SnookerScene::PaintPotted() {
+  if (potted_.empty()) return;
+  // Side by side while they fit, overlapping a little more with each ball after.
+  const int32_t inner = kPottedTray.right - kPottedTray.left - 8;
+  const int32_t n = int32_t(potted_.size());
+  const int32_t step = n * kPottedBall <= inner ? kPottedBall : (inner - kPottedBall) / (n - 1);
+  const int32_t y = kPottedTray.top + (kPottedTray.bottom - kPottedTray.top - kPottedBall) / 2;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t ball = potted_[size_t(i)];
+    IAlphaSurface* picture = view_.Images().balls[ball < 7 ? ball : 7].GetSurface();
+    if (picture && picture->IsValid())
+      canvas_->BlitAlpha(kPottedTray.left + 4 + i * step, y, picture, ALPHA_PREMULTIPLIED_ALT);
+  }
 }
 
 void SnookerScene::UpdatePoints() {

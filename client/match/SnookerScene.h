@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/match/ActionButtons.h"
 #include "client/match/ConfirmBox.h"
@@ -80,6 +81,9 @@ class SnookerScene {
   const FrameAnimation& StreakBurst() const { return comboBurst_; }
   const ScorePopup& Popup(int side) const { return popups_[side == 1 ? 1 : 0]; }
   const ResultFigure& Figure(int side) const { return figures_[side == 1 ? 1 : 0]; }
+  // The balls shown in the message bar's tray, oldest first.
+  const std::vector<uint8_t>& Potted() const { return potted_; }
+  void ClearPotted();
 
   void StartPractice();
   // Wallpaper 0..11 of the options ("image\desk\<n>.jpg"); the table is
@@ -203,6 +207,8 @@ class SnookerScene {
   ComboBanner comboBanner_;
   std::array<ScorePopup, 2> popups_;
   std::array<ResultFigure, 2> figures_;
+  std::vector<uint8_t> potted_;
+  void PaintPotted();
   std::function<ISoundPlayer*()> soundProvider_;
   Control controls_;
   // Children of controls_, declared after it so they leave the tree first.

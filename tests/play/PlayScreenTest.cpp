@@ -246,6 +246,21 @@ TEST_F(PlayScreen, StreakBannerHoldsThenFadesAndRises) {
   ExpectScreen("practice_in_hand");  // nothing of it is left behind
 }
 
+TEST_F(PlayScreen, PottedBallsFillTheTrayUntilTheRackStartsAgain) {
+  StartPracticeInHand();
+  // Out-of-range balls and pockets are no pots.
+  Window().SendMessage(WM_BALL_POTTED, 0, 1);
+  Window().SendMessage(WM_BALL_POTTED, 22, 1);
+  Window().SendMessage(WM_BALL_POTTED, 7, 6);
+  EXPECT_TRUE(Scene().Potted().empty());
+  for (int i = 0; i < 45; ++i) Window().SendMessage(WM_BALL_POTTED, 1 + i % 21, i % 6);
+  ASSERT_EQ(Scene().Potted().size(), 40u) << "the oldest make room";
+  EXPECT_EQ(Scene().Potted().front(), 6);
+  EXPECT_EQ(Scene().Potted().back(), 3);
+  Scene().StartPractice();
+  EXPECT_TRUE(Scene().Potted().empty());
+}
+
 TEST_F(PlayScreen, StreakCountsPickTheirStyle) {
   const struct {
     int count, shown, style;
