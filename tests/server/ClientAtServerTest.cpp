@@ -78,4 +78,32 @@ TEST(ClientAtServer, PlannedPlayerFindsItsSeatAndPlaysWhenItPressesStart) {
   EXPECT_EQ(client.WaitExit(500), -1) << client.Output();
 }
 
+TEST(ClientAtServer, PlannedPlayerPlaysAWholeFrameToItsResult) {
+  // No time-out allowed: the client, left alone, has its first turn played
+  // by its own clock, and the ruling after that shot ends the frame.
+  ServerConfig config;
+  config.plan = {{"me", "Bot"}};
+  config.timeoutLimit = 0;
+  TestServer server(config, true);
+  ASSERT_TRUE(server.Started());
+  const uint16_t port = server.Port();
+  ChildProcess client("Cuevora", NineTokens(port, "me"));
+  ASSERT_TRUE(client.Started());
+  ASSERT_TRUE(WaitFor(server, [&] { return server.Connections() == 1; }, 20000));
+  ChildProcess bot("cuevora-bot", {"--server", "127.0.0.1:" + std::to_string(port), "--name", "Bot", "--fast"});
+  ASSERT_TRUE(bot.Started());
+  ASSERT_TRUE(WaitFor(server, [&] { return server.Counters().framesPlayed == 1; }, 240000)) << server.Log();
+  ASSERT_EQ(bot.WaitExit(30000), 0) << bot.Output();
+  // The bot, at seat 1, wins the frame.
+  EXPECT_NE(bot.Output().find("result 1 "), std::string::npos) << bot.Output();
+  const TableCounters counters = server.Counters();
+  EXPECT_GE(counters.shotsSimulated, 1u);
+  EXPECT_EQ(counters.desyncs, 0u) << server.Log();
+  EXPECT_EQ(counters.offendersClosed, 0u) << server.Log();
+  // The client saw the end and stays at the table.
+  EXPECT_EQ(client.WaitExit(500), -1) << client.Output();
+  client.Terminate();
+  EXPECT_EQ(client.WaitExit(10000), 0) << client.Output();
+}
+
 }  // namespace
