@@ -223,6 +223,22 @@ TEST_F(FrameTest, DifferingReportIsCountedAndTheDeadlineRules) {
   EXPECT_TRUE(server.Logged("server layout"));
 }
 
+TEST_F(FrameTest, ADropAfterTheOtherReportAndTheResultRulesAtOnce) {
+  const TableSnapshot moving = PlaceAndShoot(breakShot);
+  other->Send(MSG_SHOT_REPORT, EncodeShotReport(PlayLocally(moving, breakShot)));
+  Sync(*other);
+  ASSERT_TRUE(server.WaitSimulated());
+  EXPECT_EQ(server.Phase(), PHASE_BALLS_MOVING) << "the striker's report is still to come";
+  // The striker's connection drops: nothing more can come from that seat,
+  // so the table rules without waiting for the deadline (no time passes).
+  striker->Close();
+  auto ruling = other->Until([](const Received& r) {
+    return r.id == MSG_TABLE_SNAPSHOT && r.Snapshot().phase != PHASE_BALLS_MOVING;
+  });
+  ASSERT_TRUE(ruling);
+  EXPECT_EQ(server.Counters().desyncs, 0u);
+}
+
 TEST_F(FrameTest, OutOfTurnMessagesAreIgnored) {
   // The other seat tries to place, aim and shoot: nothing moves.
   other->Send(MSG_CUEBALL_PLACED, PointBody(120, 192));
