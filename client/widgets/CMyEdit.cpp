@@ -91,6 +91,7 @@ size_t CMyEdit::PositionAt(int32_t localX) {
 
 void CMyEdit::StartBlink() {
   caretOn_ = true;
+  blinkPhases_ = 0;
   HWND hwnd = GetHwnd();
   // Restarting the timer keeps the caret visible for a full phase after
   // every key, as a text box does.
@@ -243,6 +244,11 @@ int32_t CMyEdit::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, int*
       if (!HasFocus()) {
         // The focus moved elsewhere in the tree: no caret, no blinking.
         StopBlink();
+      } else if (++blinkPhases_ * kCaretBlinkMs >= kCaretRestAfterMs) {
+        // Idle long enough: the caret rests, shown, until the next change.
+        if (blinking_) ::KillTimer(GetHwnd(), kCaretTimerId);
+        blinking_ = false;
+        caretOn_ = true;
       } else {
         caretOn_ = !caretOn_;
       }

@@ -24,6 +24,9 @@ class CMyEdit : public Control {
   // The window timer of the caret blink, and its half period.
   static constexpr uintptr_t kCaretTimerId = 6523;
   static constexpr uint32_t kCaretBlinkMs = 530;
+  // After this long without a key or a click the caret stops blinking and
+  // stays shown, as desktop text boxes do: an idle window draws nothing.
+  static constexpr uint32_t kCaretRestAfterMs = 10000;
   // Gap between the box's left edge and the text.
   static constexpr int32_t kPaddingX = 2;
 
@@ -85,6 +88,7 @@ class CMyEdit : public Control {
   bool selecting_ = false;     // the left button is down in the box
   bool caretOn_ = false;       // the caret is drawn in this blink phase
   bool blinking_ = false;      // the blink timer runs
+  uint32_t blinkPhases_ = 0;   // phases since the blink (re)started
   int32_t scrollX_ = 0;
   uint16_t textColour_ = 0x0000;
   uint16_t backColour_ = 0xFFFF;

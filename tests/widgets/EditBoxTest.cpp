@@ -238,6 +238,28 @@ TEST_F(EditBoxTest, CaretBlinksOnTheWindowTimerWhileFocused) {
   EXPECT_EQ(edit.GetText(), "a");
 }
 
+TEST_F(EditBoxTest, AnIdleCaretStopsBlinkingShownUntilTheNextKey) {
+  host.Pump();
+  edit.Focus();
+  const auto blinkFor = [&](uint32_t ms) {
+    std::vector<bool> phases;
+    for (uint32_t t = 0; t < ms; t += CMyEdit::kCaretBlinkMs) {
+      host.clock.Advance(CMyEdit::kCaretBlinkMs);
+      host.Pump();
+      phases.push_back(edit.CaretShown());
+    }
+    return phases;
+  };
+  blinkFor(CMyEdit::kCaretRestAfterMs);
+  EXPECT_TRUE(edit.CaretShown());
+  // At rest: shown, and nothing changes however long the box waits.
+  for (bool shown : blinkFor(5000)) EXPECT_TRUE(shown);
+  // A key wakes the blink again.
+  Type("a");
+  const std::vector<bool> phases = blinkFor(2 * CMyEdit::kCaretBlinkMs);
+  EXPECT_EQ(phases, (std::vector<bool>{false, true}));
+}
+
 TEST_F(EditBoxTest, MouseDragSelectsWholeCharacters) {
   // 6 pixels per byte (the 9-point Song widths); the text starts 2 pixels in.
   edit.SetMeasure([](std::string_view gbk) { return int32_t(gbk.size()) * 6; });
