@@ -3,12 +3,29 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/Gbk.h"
 
 namespace {
 std::mutex g_hookMutex;
 MessageBoxHook g_hook;
+
+bool IsHeadlessDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+// Whether a box can appear at all. Without a display SDL still tries its
+// helpers, and its X11 one forks this process first: a fork of a process
+// whose other threads (network, sound, physics) may hold a lock can leave
+// the child hung on it, and the parent waiting for the child.
+bool DisplayAvailable() {
+  if (IsHeadlessDriver(SDL_GetCurrentVideoDriver()) || IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
 }  // namespace
 
 void SetMessageBoxHook(MessageBoxHook hook) {
@@ -51,7 +68,7 @@ int ShowMessageBox(const char* textGbk, const char* titleGbk, uint32_t flags) {
   box.numbuttons = int(data.size());
   box.buttons = data.data();
   int pressed = IDOK;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+  if (!DisplayAvailable() || SDL_ShowMessageBox(&box, &pressed) != 0) {
     // No display (headless run): the text must not be lost.
     std::fprintf(stderr, "[%s] %s\n", titleUtf8.c_str(), textUtf8.c_str());
     return data.front().buttonid;

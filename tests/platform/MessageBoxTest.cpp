@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
 
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -27,6 +32,24 @@ TEST(MessageBox, WithoutADisplayTheBoxDoesNotBlock) {
   // The tests run with the dummy video driver: nothing can be shown, the
   // call returns the default button at once.
   EXPECT_EQ(ShowMessageBox("headless", "t", MB_OK | MB_ICONERROR), IDOK);
+}
+
+std::atomic<int> g_forks{0};
+
+TEST(MessageBox, AHeadlessBoxNeverForksEvenWithADisplayNamed) {
+  // SDL's X11 box forks first and looks for the display after; a fork of
+  // the many-threaded program can hang the child on a lock another thread
+  // held. Headless, the text goes to standard error and nothing forks.
+  static const bool registered = pthread_atfork([] { ++g_forks; }, nullptr, nullptr) == 0;
+  ASSERT_TRUE(registered);
+  const char* was = std::getenv("DISPLAY");
+  const std::string saved = was ? was : "";
+  ::setenv("DISPLAY", ":97", 1);  // named, and not there
+  const int before = g_forks;
+  EXPECT_EQ(ShowMessageBox("headless", "t", MB_YESNO), IDYES);
+  EXPECT_EQ(g_forks, before);
+  if (was) ::setenv("DISPLAY", saved.c_str(), 1);
+  else ::unsetenv("DISPLAY");
 }
 
 }  // namespace
