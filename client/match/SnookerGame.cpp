@@ -574,8 +574,11 @@ void SnookerGame::ShowTableState() {
   // A score that grows during a game rises over its side; the first scores
   // seen of a game (joined or replayed part-way) just show.
   for (int seat = 0; seat < 2; ++seat) {
-    const int32_t gained = match_.scores[seat] - shownScores_[seat];
-    if (scoresLive_ && gained > 0) scene_.ShowScorePopup(SideOf(seat), gained);
+    // Scores come from the server unchecked: the difference is taken wide,
+    // and only a gain a shot can make (a frame holds at most 147 points,
+    // plus fouls) rises.
+    const int64_t gained = int64_t(match_.scores[seat]) - shownScores_[seat];
+    if (scoresLive_ && gained > 0 && gained <= 1000) scene_.ShowScorePopup(SideOf(seat), int32_t(gained));
     shownScores_[seat] = match_.scores[seat];
     sides_[SideOf(seat)].score = match_.scores[seat];
   }
