@@ -47,13 +47,14 @@ class GameServer::Sink final : public INetSink {
 };
 
 GameServer::GameServer(asio::io_context& io, const ServerConfig& config, Clock& clock, ServerLog& log,
-                       PhysicsWorker::Simulate simulate)
+                       PhysicsWorker::Simulate simulate, PlayerStats* stats)
     : io_(io), config_(config), clock_(clock), log_(log), pollTimer_(io),
       physics_(config.physicsThreads, std::move(simulate), kPhysicsNiceness) {
   for (int i = 0; i < config_.tables; ++i) {
     TableSetup setup;
     setup.index = i;
     setup.timeoutLimit = config_.timeoutLimit;
+    setup.stats = stats;
     if (size_t(i) < config_.plan.size()) setup.plan = config_.plan[size_t(i)];
     tables_.push_back(std::make_unique<Table>(setup, *this, *this, clock_, log_));
   }

@@ -32,8 +32,9 @@ class GameServer final : public ITableLink, public IShotRunner {
 
   // simulate: what the physics threads run for each shot (tests wrap
   // SimulateShot to hold a shot back); empty for SimulateShot itself.
+  // stats: where the tables keep tallies (null: each table in memory).
   GameServer(asio::io_context& io, const ServerConfig& config, Clock& clock, ServerLog& log,
-             PhysicsWorker::Simulate simulate = {});
+             PhysicsWorker::Simulate simulate = {}, PlayerStats* stats = nullptr);
   ~GameServer() override;
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
@@ -48,6 +49,7 @@ class GameServer final : public ITableLink, public IShotRunner {
   int TableCount() const { return int(tables_.size()); }
   // The tables live on the io_context's thread: read them there.
   const Table& TableAt(int i) const { return *tables_.at(size_t(i)); }
+  Table& TableAt(int i) { return *tables_.at(size_t(i)); }
   size_t ConnectionCount() const { return connections_.size(); }
 
   // ITableLink.

@@ -18,6 +18,7 @@ struct PlayerTally {
   int32_t wins = 0;
   int32_t losses = 0;
   int32_t draws = 0;
+  int32_t escapes = 0;  // frames left while in play (counted in total too)
 };
 
 struct PlayerRecord {

@@ -7,6 +7,7 @@
 
 #include "platform/Gbk.h"
 #include "server/PlayerName.h"
+#include "server/directory/DirectoryRecord.h"
 
 namespace {
 
@@ -21,13 +22,18 @@ bool ParseInt(const std::string& text, long min, long max, long& out) {
 
 const char* ServerUsage() {
   return "usage: cuevora-server --port P [--tables N] [--plan FILE] [--bind ADDRESS] [--timeout-limit K]\n"
-         "                      [--physics-threads T]\n"
+         "                      [--physics-threads T] [--directory URL [directory options]]\n"
          "  --port P           first table's port, 1..65535 (0: ephemeral ports)\n"
          "  --tables N         number of tables, 1..10000 (default 1); table i listens on P + i\n"
          "  --plan FILE        the players each table is kept for\n"
          "  --bind ADDRESS     local address to listen on (default 0.0.0.0)\n"
          "  --timeout-limit K  time-outs a player may take in a frame, 0..20 (default 3)\n"
-         "  --physics-threads T  threads that re-simulate shots, 1..64 (default: one fewer than the cores)\n";
+         "  --physics-threads T  threads that re-simulate shots, 1..64 (default: one fewer than the cores)\n"
+         "  --directory redis://HOST:PORT[/DB]  publish the tables and keep the tallies in Redis\n"
+         "  --directory-password-file FILE  the Redis password (else CUEVORA_REDIS_PASSWORD, if set)\n"
+         "  --server-name NAME   this server in the directory, [A-Za-z0-9._-] (default: the host name)\n"
+         "  --public-host HOST   address players connect to (default: the bind address or host name)\n"
+         "  --directory-ttl-ms MS  directory entries expire after MS, 1000..600000 (default 5000)\n";
 }
 
 bool ParseServerArgs(const std::vector<std::string>& args, ServerConfig& out, std::string& error) {
@@ -59,6 +65,20 @@ bool ParseServerArgs(const std::vector<std::string>& args, ServerConfig& out, st
       config.planFile = value;
     } else if (flag == "--bind") {
       config.bindAddress = value;
+    } else if (flag == "--directory") {
+      config.directoryUrl = value;
+    } else if (flag == "--directory-password-file") {
+      config.directoryPasswordFile = value;
+    } else if (flag == "--server-name") {
+      if (!directory::ValidServerName(value))
+        return error = "--server-name must be 1..64 of A-Z a-z 0-9 . _ -", false;
+      config.serverName = value;
+    } else if (flag == "--public-host") {
+      if (!directory::ValidHost(value)) return error = "--public-host is not a host name or address", false;
+      config.publicHost = value;
+    } else if (flag == "--directory-ttl-ms") {
+      if (!ParseInt(value, 1000, 600000, n)) return error = "--directory-ttl-ms must be 1000..600000", false;
+      config.directoryTtlMs = int(n);
     } else {
       error = "unknown option '" + flag + "'";
       return false;

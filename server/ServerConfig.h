@@ -3,6 +3,8 @@
 //
 //   cuevora-server --port P [--tables N] [--plan FILE] [--bind ADDRESS]
 //                  [--timeout-limit K] [--physics-threads T]
+//                  [--directory redis://HOST:PORT[/DB] [--directory-password-file FILE]
+//                   [--server-name NAME] [--public-host HOST] [--directory-ttl-ms MS]]
 //
 // Table i listens on port P + i. Port 0 gives every table an ephemeral port
 // (tests read them back). The plan file names the two players a table is
@@ -28,6 +30,14 @@ struct ServerConfig {
   int physicsThreads = 0;  // threads that re-simulate shots; 0: one fewer than the cores, at least one
   std::string planFile;
   std::vector<std::array<std::string, 2>> plan;  // GBK names by table; empty strings = open
+
+  // The shared table directory; empty: none. The password never comes from
+  // the command line (a file, or CUEVORA_REDIS_PASSWORD).
+  std::string directoryUrl;
+  std::string directoryPasswordFile;
+  std::string serverName;   // this server in the directory; empty: the host name
+  std::string publicHost;   // where players reach the tables; empty: the bind address or host name
+  int directoryTtlMs = 5000;  // entries expire this long after their last refresh
 };
 
 // Parses the arguments after the program name. On failure returns false and

@@ -48,7 +48,8 @@ SharedFrame SystemText(const std::string& gbk) { return wire::Frame(MSG_SYSTEM_T
 Table::Table(TableSetup setup, ITableLink& link, IShotRunner& physics, Clock& clock, ServerLog& log)
     : setup_(std::move(setup)), link_(link), physics_(physics), clock_(clock), log_(log),
       judge_([this] { return uint8_t(lot_() & 1); }),
-      lot_(setup_.seed ? setup_.seed : clock.TickCount() ^ 0x5bd1e995u) {}
+      lot_(setup_.seed ? setup_.seed : clock.TickCount() ^ 0x5bd1e995u),
+      stats_(setup_.stats ? *setup_.stats : ownStats_) {}
 
 // --- connections -----------------------------------------------------------
 
@@ -67,6 +68,15 @@ std::string Table::SeatName(int seat) {
   if (const Member* m = SeatMember(seat)) return m->name;
   if (!seats_[seat].held.empty()) return seats_[seat].held;
   return setup_.plan[size_t(seat)];
+}
+
+std::string Table::SeatedName(int seat) { return seat == 0 || seat == 1 ? SeatName(seat) : std::string(); }
+
+size_t Table::WatcherCount() const {
+  size_t n = 0;
+  for (const Member& m : members_)
+    if (m.bound && m.seat < 0) ++n;
+  return n;
 }
 
 void Table::Log(const Member& m, const char* what, const char* detail) {
@@ -131,7 +141,7 @@ PlayerRecord Table::RecordOf(const Member& m) {
   PlayerRecord r;
   r.name = m.name;
   r.userId = m.userId;
-  r.tally = tallies_[m.name];
+  r.tally = stats_.Lookup(m.name);
   r.watcher = m.seat < 0;
   r.seat = m.seat < 0 ? 0 : m.seat;
   r.ready = m.ready;
@@ -159,7 +169,7 @@ SharedFrame Table::PlayerList() {
       r.name = SeatName(seat);
       auto id = userIds_.find(r.name);
       r.userId = id != userIds_.end() ? id->second : (userIds_[r.name] = nextUserId_++);
-      r.tally = tallies_[r.name];
+      r.tally = stats_.Lookup(r.name);
       r.seat = seat;
       add(r);
     }
@@ -664,19 +674,18 @@ void Table::EndFrame(uint8_t winner, uint8_t endKind, const TableSnapshot& base)
   const uint8_t loser = uint8_t(1 - winner);
   const std::string names[2] = {SeatName(0), SeatName(1)};
   int32_t change[2] = {};
+  PlayerTally after[2];
   for (int seat = 0; seat < 2; ++seat) {
-    PlayerTally& t = tallies_[names[seat]];
-    ++t.total;
+    FrameOutcome outcome = FrameOutcome::kLoss;
+    change[seat] = kLossPoints;
     if (seat == winner) {
-      ++t.wins;
+      outcome = FrameOutcome::kWin;
       change[seat] = kWinPoints;
     } else if (endKind == END_ESCAPE) {
-      change[seat] = kEscapePoints;  // an escape counts in the total only
-    } else {
-      ++t.losses;
-      change[seat] = kLossPoints;
+      outcome = FrameOutcome::kEscape;  // counts in the total, not as a loss
+      change[seat] = kEscapePoints;
     }
-    t.score += change[seat];
+    after[seat] = stats_.Record(names[seat], outcome, change[seat]);
   }
   TableSnapshot s = base;
   s.phase = PHASE_GAME_OVER;
@@ -684,7 +693,7 @@ void Table::EndFrame(uint8_t winner, uint8_t endKind, const TableSnapshot& base)
   s.recordSize = int32_t(SnapshotBodySize(PHASE_GAME_OVER, table::kBallCount));
   if (endKind != END_WIN) s.events = 0;
   s.result = GameResult{winner, loser, endKind, 0,
-                        {tallies_[names[0]].score, tallies_[names[1]].score, change[0], change[1]}};
+                        {after[0].score, after[1].score, change[0], change[1]}};
   running_ = false;
   simulating_ = false;
   ++counters_.framesPlayed;
@@ -692,7 +701,7 @@ void Table::EndFrame(uint8_t winner, uint8_t endKind, const TableSnapshot& base)
              s.scores[1]);
   SendSnapshotAll(s);
   for (int seat = 0; seat < 2; ++seat)
-    SendAll(wire::RoomFrame(ROOM_PLAYER, 6, FormatStatsUpdate(names[seat], tallies_[names[seat]])));
+    SendAll(wire::RoomFrame(ROOM_PLAYER, 6, FormatStatsUpdate(names[seat], after[seat])));
   SendAll(wire::Frame(MSG_MATCH_END, nullptr, 0));
   for (Member& m : members_) m.ready = false;
   current_ = TableSnapshot{};

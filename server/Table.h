@@ -16,6 +16,7 @@
 #include "client/net/TableSnapshot.h"
 #include "platform/Clock.h"
 #include "server/PlayerRecord.h"
+#include "server/PlayerStats.h"
 #include "server/ServerLog.h"
 #include "server/ShotJudge.h"
 #include "server/ShotRunner.h"
@@ -28,6 +29,7 @@ struct TableSetup {
   std::array<std::string, 2> plan; // GBK names the seats are kept for; empty = open seat
   int timeoutLimit = 3;            // time-outs allowed per player and frame
   uint32_t seed = 0;               // breaker lot; 0 = from the clock
+  PlayerStats* stats = nullptr;    // where tallies are kept; null: in memory, by the table
 };
 
 struct TableCounters {
@@ -88,6 +90,9 @@ class Table {
   size_t ConnectionCount() const { return members_.size(); }
   bool SeatTaken(int seat) const { return seat >= 0 && seat < 2 && seats_[seat].conn != 0; }
   int Index() const { return setup_.index; }
+  // The name a seat is taken, held or kept for (GBK); empty when open.
+  std::string SeatedName(int seat);
+  size_t WatcherCount() const;
 
  private:
   struct Member {
@@ -179,7 +184,8 @@ class Table {
 
   std::vector<Member> members_;
   Seat seats_[2];
-  std::map<std::string, PlayerTally> tallies_;  // by name, for the life of the server
+  MemoryPlayerStats ownStats_;
+  PlayerStats& stats_;  // setup_.stats or ownStats_
   std::map<std::string, int32_t> userIds_;      // by name, stable across reconnects
   int32_t nextUserId_ = 1001;
 

@@ -1,15 +1,20 @@
 // cuevora-server: the reference game server. Every table listens on a port of
 // its own; one thread serves them all.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <asio.hpp>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "server/DirectoryFeed.h"
+#include "server/DirectoryPublisher.h"
 #include "server/GameServer.h"
 #include "server/ServerConfig.h"
+#include "server/RedisPlayerStats.h"
 #include "server/ServerLog.h"
 
 int main(int argc, char** argv) {
@@ -42,14 +47,51 @@ int main(int argc, char** argv) {
 
   ServerLog log;
   asio::io_context io(1);
-  GameServer server(io, config, DefaultClock(), log);
+
+  // The shared directory, when asked for: tables published, tallies in Redis.
+  std::unique_ptr<DirectoryPublisher> publisher;
+  std::unique_ptr<RedisPlayerStats> stats;
+  std::string serverName, publicHost;
+  if (!config.directoryUrl.empty()) {
+    directory::RedisTarget target;
+    if (!directory::ParseRedisUrl(config.directoryUrl, target, error) ||
+        !directory::LoadRedisPassword(config.directoryPasswordFile, target, error)) {
+      std::fprintf(stderr, "cuevora-server: %s\n", error.c_str());
+      return 2;
+    }
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    std::string hostName = host;
+    for (char& c : hostName)
+      if (!directory::ValidServerName(std::string(1, c))) c = '-';
+    if (hostName.size() > directory::kMaxServerNameBytes) hostName.resize(directory::kMaxServerNameBytes);
+    if (!directory::ValidServerName(hostName)) hostName = "cuevora";
+    serverName = config.serverName.empty() ? hostName : config.serverName;
+    publicHost = config.publicHost;
+    if (publicHost.empty())
+      publicHost = config.bindAddress != "0.0.0.0" && config.bindAddress != "::" ? config.bindAddress : hostName;
+    publisher = std::make_unique<DirectoryPublisher>(target, serverName, config.directoryTtlMs, log,
+                                                     [&io](std::function<void()> task) { asio::post(io, std::move(task)); });
+    stats = std::make_unique<RedisPlayerStats>(*publisher);
+  }
+
+  GameServer server(io, config, DefaultClock(), log, {}, stats.get());
   if (!server.Start(error)) {
     std::fprintf(stderr, "cuevora-server: %s\n", error.c_str());
     return 1;
   }
+  std::unique_ptr<DirectoryFeed> feed;
+  if (publisher) {
+    publisher->Start();
+    feed = std::make_unique<DirectoryFeed>(io, server, *publisher, serverName, publicHost, config.directoryTtlMs);
+    feed->Start();
+  }
   asio::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](asio::error_code, int signal) {
     log.Write("signal %d: shutting down", signal);
+    // The directory first: the lobby stops offering the tables at once.
+    if (feed) feed->Stop();
+    if (publisher) publisher->Stop();
     server.Stop();
   });
   io.run();

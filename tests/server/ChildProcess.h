@@ -26,8 +26,9 @@ inline std::string ProgramDir() {
 
 class ChildProcess {
  public:
+  // program: a program of the build, or an absolute path to any other.
   ChildProcess(const std::string& program, const std::vector<std::string>& args) {
-    const std::string exe = ProgramDir() + "/" + program;
+    const std::string exe = !program.empty() && program[0] == '/' ? program : ProgramDir() + "/" + program;
     int out[2];
     if (::pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -62,6 +63,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   void Terminate() { ::kill(pid_, SIGTERM); }
 
   const std::string& Output() {
