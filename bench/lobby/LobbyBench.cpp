@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,6 +21,7 @@
 
 #include "server/directory/DirectoryRecord.h"
 #include "tests/lobby/HttpProbe.h"
+#include "tests/lobby/LobbyProcess.h"
 #include "tests/lobby/LocalRedis.h"
 
 namespace {
@@ -40,17 +40,6 @@ double CpuSeconds(pid_t pid) {
   std::string f;
   while (fields >> f) v.push_back(f);
   return v.size() > 13 ? (std::stod(v[11]) + std::stod(v[12])) / double(sysconf(_SC_CLK_TCK)) : 0;
-}
-
-uint16_t LobbyPort(ChildProcess& lobby) {
-  std::smatch match;
-  const std::regex serving("serving http://127\\.0\\.0\\.1:([0-9]+)/");
-  WaitUntil([&] {
-    lobby.WaitExit(0);
-    const std::string out = lobby.Output();
-    return std::regex_search(out, match, serving);
-  }, 10000);
-  return match.empty() ? 0 : uint16_t(std::stoi(match[1]));
 }
 
 void LobbyTables(benchmark::State& state) {
@@ -75,8 +64,8 @@ void LobbyTables(benchmark::State& state) {
       }
       for (int i = 0; i < 2 * kTables; ++i) link->NextReply();
     }
-    ChildProcess lobby("cuevora-lobby", {"--directory", redis.Url(), "--listen", "127.0.0.1:0", "--rate", "0"});
-    const uint16_t port = LobbyPort(lobby);
+    LobbyProcess lobby({"--directory", redis.Url(), "--rate", "0"});
+    const uint16_t port = lobby.port;
     std::string body;
     WaitUntil([&] { return HttpProbe::Get(port, "/api/tables", &body) == 200 && body.size() > 100000; }, 10000);
     const int clients = 4;

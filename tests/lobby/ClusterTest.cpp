@@ -14,11 +14,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/lobby/HttpProbe.h"
+#include "tests/lobby/LobbyProcess.h"
 #include "tests/lobby/LocalRedis.h"
 #include "tests/server/ChildProcess.h"
 
@@ -90,17 +91,10 @@ class ClusterTest : public ::testing::Test {
   }
 
   void StartLobby() {
-    lobby = std::make_unique<ChildProcess>(
-        "cuevora-lobby", std::vector<std::string>{"--directory", redis.Url(), "--listen", "127.0.0.1:0",
-                                                  "--refresh-ms", "200", "--rate", "0"});
-    std::smatch match;
-    const std::regex serving("serving http://127\\.0\\.0\\.1:([0-9]+)/");
-    ASSERT_TRUE(WaitUntil([&] {
-      lobby->WaitExit(0);
-      const std::string out = lobby->Output();
-      return std::regex_search(out, match, serving);
-    }, 10000)) << lobby->Output();
-    lobbyPort = uint16_t(std::stoi(match[1]));
+    lobby = std::make_unique<LobbyProcess>(
+        std::vector<std::string>{"--directory", redis.Url(), "--refresh-ms", "200", "--rate", "0"});
+    ASSERT_NE(lobby->port, 0) << lobby->process->Output();
+    lobbyPort = lobby->port;
   }
 
   std::string Tables() {
@@ -148,7 +142,7 @@ class ClusterTest : public ::testing::Test {
   }
 
   LocalRedis redis;
-  std::unique_ptr<ChildProcess> lobby;
+  std::unique_ptr<LobbyProcess> lobby;
   uint16_t lobbyPort = 0;
   std::string browserDir;
 };
@@ -188,10 +182,15 @@ TEST_F(ClusterTest, TwoServersPublishTheLobbyShowsThemAndFailuresClearUp) {
     return a.find("\"playing\":true") != std::string::npos && b.find("\"playing\":true") != std::string::npos &&
            c.find("\"playing\":true") != std::string::npos;
   }, 30000, "frames in play at three tables");
-  EXPECT_NE(TableLine(playing, "alpha", 0).find("\"seats\":[\"\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\",\"Alice\"]"),
-            std::string::npos) << playing;
-  EXPECT_NE(TableLine(playing, "beta", 0).find("\"seats\":[\"\\\"\\u003e\\u003cimg/src=x/onerror=alert(1)\\u003e\",\"Bob\"]"),
-            std::string::npos) << playing;
+  // The seats go in the order the players took their names.
+  const std::string scriptJson = "\"\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\"";
+  const std::string imageJson = "\"\\\"\\u003e\\u003cimg/src=x/onerror=alert(1)\\u003e\"";
+  for (const auto& [line, a, b] : {std::tuple{TableLine(playing, "alpha", 0), scriptJson, std::string("\"Alice\"")},
+                                   std::tuple{TableLine(playing, "beta", 0), imageJson, std::string("\"Bob\"")}}) {
+    EXPECT_TRUE(line.find("\"seats\":[" + a + "," + b + "]") != std::string::npos ||
+                line.find("\"seats\":[" + b + "," + a + "]") != std::string::npos)
+        << line;
+  }
   EXPECT_NE(TableLine(playing, "alpha", 1).find("\"host\":\"127.0.0.1\""), std::string::npos);
   EXPECT_NE(TableLine(playing, "beta", 1).find("\"seats\":[null,null]"), std::string::npos);
   {
@@ -236,7 +235,11 @@ TEST_F(ClusterTest, TwoServersPublishTheLobbyShowsThemAndFailuresClearUp) {
     return j.find("\"reachable\":true") != std::string::npos && !TableLine(j, "alpha", 0).empty() &&
            !TableLine(j, "beta", 0).empty();
   }, 20000, "both servers publish again after Redis restarted");
-  EXPECT_EQ(bot3->WaitExit(0), -1) << "a game stopped with Redis\n" << bot3->Output();
+  // Play went on: the players are still at it, or finished their frame.
+  for (auto* bot : {bot1.get(), bot2.get(), bot3.get(), bot4.get()}) {
+    const int rc = bot->WaitExit(0);
+    EXPECT_TRUE(rc == -1 || rc == 0) << bot->Output();
+  }
   EXPECT_EQ(alpha->WaitExit(0), -1) << alpha->Output();
 
   // Killed: alpha's tables leave the list once their entries expire.

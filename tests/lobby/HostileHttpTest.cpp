@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/lobby/HttpProbe.h"
+#include "tests/lobby/LobbyProcess.h"
 #include "tests/lobby/LocalRedis.h"
 #include "tests/server/ChildProcess.h"
 
@@ -21,18 +21,10 @@ constexpr int kPerAddress = 64;  // the lobby's share of connections per address
 class HostileHttpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    lobby = std::make_unique<ChildProcess>(
-        "cuevora-lobby",
-        std::vector<std::string>{"--directory", redis.Url(), "--listen", "127.0.0.1:0", "--rate", "2",
-                                 "--request-timeout-ms", std::to_string(kRequestTimeoutMs)});
-    std::smatch match;
-    const std::regex serving("serving http://127\\.0\\.0\\.1:([0-9]+)/");
-    ASSERT_TRUE(WaitUntil([&] {
-      lobby->WaitExit(0);
-      const std::string out = lobby->Output();
-      return std::regex_search(out, match, serving);
-    }, 10000)) << lobby->Output();
-    port = uint16_t(std::stoi(match[1]));
+    lobby = std::make_unique<LobbyProcess>(std::vector<std::string>{
+        "--directory", redis.Url(), "--rate", "2", "--request-timeout-ms", std::to_string(kRequestTimeoutMs)});
+    port = lobby->port;
+    ASSERT_NE(port, 0) << lobby->process->Output();
   }
 
   // One raw request from its own address: the status answered, -1 for none.
@@ -53,7 +45,7 @@ class HostileHttpTest : public ::testing::Test {
   }
 
   LocalRedis redis;
-  std::unique_ptr<ChildProcess> lobby;
+  std::unique_ptr<LobbyProcess> lobby;
   uint16_t port = 0;
 };
 
@@ -132,7 +124,7 @@ TEST_F(HostileHttpTest, SilentSlowAndFloodingClientsAreCutOff) {
   EXPECT_GE(served, 10);
   EXPECT_GE(tooMany, 20);
   ExpectServing();
-  EXPECT_EQ(lobby->WaitExit(0), -1) << lobby->Output();
+  EXPECT_EQ(lobby->process->WaitExit(0), -1) << lobby->process->Output();
 }
 
 }  // namespace

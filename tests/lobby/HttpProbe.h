@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -104,10 +105,11 @@ class HttpProbe {
 
  private:
   bool ReadSome(std::chrono::steady_clock::time_point deadline) {
+    if (closed_ || fd_ < 0) return false;
+    // Past the deadline it still looks once, without waiting.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || closed_) return false;
     pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, int(left.count())) <= 0) return false;
+    if (::poll(&p, 1, int(std::max<int64_t>(0, left.count()))) <= 0) return false;
     char buf[16384];
     const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
     if (n <= 0) {
