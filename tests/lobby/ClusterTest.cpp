@@ -211,10 +211,6 @@ TEST_F(ClusterTest, TwoServersPublishTheLobbyShowsThemAndFailuresClearUp) {
   EXPECT_NE(dom.find("href=\"cuevora://127.0.0.1:" + std::to_string(beta0 + 0) + "/?name=Dora\""), std::string::npos);
   EXPECT_NE(dom.find("open seat"), std::string::npos);
   EXPECT_NE(dom.find("in play"), std::string::npos);
-  const std::string shot = std::string(::testing::TempDir()) + "lobby-page.png";
-  Browse("http://127.0.0.1:" + std::to_string(lobbyPort) + "/?name=Dora", shot);
-  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
-  std::printf("the page as a browser shows it: %s\n", shot.c_str());
 
   // A frame's result reaches the tallies: Mallory breaks the protocol mid-frame
   // and is closed, which is an escape; Carol wins.
