@@ -43,12 +43,14 @@ fi
 work="$(mktemp -d)"
 pids=()
 cleanup() {
-  trap - EXIT INT TERM
+  trap - EXIT
   # Servers first, so they remove their tables while Redis is still there.
   for (( i=${#pids[@]}-1; i>=0; i-- )); do kill "${pids[i]}" 2>/dev/null || true; wait "${pids[i]}" 2>/dev/null || true; done
   rm -rf "$work"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 wait_for() {  # wait_for FILE TEXT WHAT: at most ten seconds
   for _ in $(seq 100); do
