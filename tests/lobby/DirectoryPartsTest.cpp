@@ -2,6 +2,8 @@
 // network, Redis and the command line can hand them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,34 @@ TEST(DirectoryRecordTest, RedisAddresses) {
     EXPECT_EQ(t.port, c.port);
     EXPECT_EQ(t.db, c.db);
   }
+}
+
+TEST(DirectoryRecordTest, PasswordsComeFromAFileOrTheEnvironment) {
+  const std::string path = ::testing::TempDir() + "cuevora-redis-password";
+  auto load = [&](const std::string& content, directory::RedisTarget& t, std::string& error) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(content.data(), 1, content.size(), f);
+    std::fclose(f);
+    return directory::LoadRedisPassword(path, t, error);
+  };
+  directory::RedisTarget t;
+  std::string error;
+  ASSERT_TRUE(load("s3cret\n", t, error));
+  EXPECT_EQ(t.password, "s3cret");
+  EXPECT_FALSE(load("two\nlines\n", t, error));
+  EXPECT_FALSE(load(std::string(2000, 'p'), t, error));
+  EXPECT_EQ(error.find("ppp"), std::string::npos);
+  std::remove(path.c_str());
+  EXPECT_FALSE(directory::LoadRedisPassword(path, t, error));  // named but missing: an error, not "no password"
+
+  directory::RedisTarget fromEnv;
+  ::setenv("CUEVORA_REDIS_PASSWORD", "from-env", 1);
+  EXPECT_TRUE(directory::LoadRedisPassword("", fromEnv, error));
+  EXPECT_EQ(fromEnv.password, "from-env");
+  ::unsetenv("CUEVORA_REDIS_PASSWORD");
+  directory::RedisTarget none;
+  EXPECT_TRUE(directory::LoadRedisPassword("", none, error));
+  EXPECT_TRUE(none.password.empty());
 }
 
 TEST(LobbyHttpTest, RequestHeads) {
