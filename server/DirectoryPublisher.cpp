@@ -189,7 +189,10 @@ bool DirectoryPublisher::WritePicture(const Picture& picture) {
     ++commands;
     presence.insert(key);
   }
-  link_.Append({"ZREMRANGEBYSCORE", directory::kTableIndexKey, "-inf", "(" + std::to_string(now - kIndexPruneMs)});
+  // Appended, not "(" + text: GCC 12 warns falsely (-Wrestrict) on that form at -O3.
+  std::string pruneBelow = "(";
+  pruneBelow += std::to_string(now - kIndexPruneMs);
+  link_.Append({"ZREMRANGEBYSCORE", directory::kTableIndexKey, "-inf", pruneBelow});
   ++commands;
   presenceKeys_ = std::move(presence);
   bool refused = false;
