@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/table/BallMotion.h"
 #include "client/table/Rounding.h"
 
 namespace {
@@ -10,6 +11,14 @@ namespace {
 // far behind the cue ball) cannot be touched by it: contacts need centres
 // within 20, and the pair is resolved only within 21.
 constexpr double kReach = 24.0;
+
+// Where a table step can do nothing to a lone moving ball but advance it:
+// no cushion (within a radius of a cushion line) and no pocket (their tests
+// need y below 30 or above 354) is within reach of one step's travel.
+constexpr double kQuietLeft = 12, kQuietRight = 732, kQuietTop = 31, kQuietBottom = 353;
+// Closer than this to a ball, the step's contact test may fire (it fires
+// within 20; one step travels well under a pixel).
+constexpr double kQuietGapSq = 22.0 * 22.0;
 }  // namespace
 
 AimProbe ProbeAim(const BallTable& source, TablePoint aim, int32_t power, uint32_t maxSteps) {
@@ -28,6 +37,8 @@ AimProbe ProbeAim(const BallTable& source, TablePoint aim, int32_t power, uint32
   const double dx = double(ax - cx), dy = double(aim.y - cy);
   const double len = std::sqrt(dx * dx + dy * dy);
   const double ux = dx / len, uy = dy / len;
+  int near[table::kBallCount];
+  int nearCount = 0;
   for (int i = 1; i < count; ++i) {
     Ball& b = t.balls[i];
     if (!b.onTable) continue;
@@ -35,7 +46,19 @@ AimProbe ProbeAim(const BallTable& source, TablePoint aim, int32_t power, uint32
     const double along = rx * ux + ry * uy;
     const double across = std::fabs(rx * uy - ry * ux);
     if (along < -kReach || across > kReach) b.onTable = 0;
+    else near[nearCount++] = i;
   }
+  // True when the coming step can only advance the cue ball: then the step
+  // is that advance alone, which gives the same bits for a fraction of the
+  // cost (the contact, pocket and cushion tests would find nothing).
+  const auto quiet = [&](const Ball& c) {
+    if (c.x < kQuietLeft || c.x > kQuietRight || c.y < kQuietTop || c.y > kQuietBottom) return false;
+    for (int k = 0; k < nearCount; ++k) {
+      const double dx = t.balls[near[k]].x - c.x, dy = t.balls[near[k]].y - c.y;
+      if (dx * dx + dy * dy <= kQuietGapSq) return false;
+    }
+    return true;
+  };
 
   ShotParams shot;
   shot.aimX = int32_t(ax);
@@ -45,6 +68,13 @@ AimProbe ProbeAim(const BallTable& source, TablePoint aim, int32_t power, uint32
 
   for (r.steps = 0; r.steps < maxSteps; ++r.steps) {
     const Ball before = t.balls[table::kCueBall];
+    if (r.steps > 0 && quiet(before)) {
+      // The other balls came to rest in the first full step.
+      Ball& c = t.balls[table::kCueBall];
+      Advance(c, motion::kStepTime);
+      if (!c.IsMoving()) break;
+      continue;
+    }
     const bool moving = t.Step();
     if (t.outcome.firstHit != ShotOutcome::kNone) {
       // The contact was found at the start of this step, from where the cue

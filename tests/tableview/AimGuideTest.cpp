@@ -101,6 +101,10 @@ TEST(GhostGuide, DrawnWhereTheSimulatedShotMeets) {
     EXPECT_LE(std::hypot(shape.ghost.x - (sim.cueX + 28), shape.ghost.y - (sim.cueY + 105)), 1.0)
         << "ghost at " << shape.ghost.x << "," << shape.ghost.y << ", shot meets at " << sim.cueX + 28 << ","
         << sim.cueY + 105;
+    // The probe's shortcuts (balls off the path left out, quiet steps as a
+    // bare advance) change nothing: the contact is the shot's to the bit.
+    EXPECT_EQ(guide.Probe().cueX, sim.cueX);
+    EXPECT_EQ(guide.Probe().cueY, sim.cueY);
     if (c.object < 0) {
       EXPECT_EQ(shape.end, AimProbe::End::Cushion);
       EXPECT_FALSE(shape.objectLine);
