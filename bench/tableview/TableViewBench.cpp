@@ -1,6 +1,8 @@
 // The table's frame tick during a full-power break-off (advance the view,
 // paint the dirty rectangles, copy them to the back buffer), as mean and 99th
-// percentile and as a ratio to one full-frame memcpy of the back buffer; and
+// percentile and as a ratio to one full-frame memcpy of the back buffer; the
+// same tick while the player aims, with the dotted line and with the ghost
+// ball; and
 // the real program's start-up time to its first frame and its idle CPU load
 // with the table shown and nothing moving.
 #include <benchmark/benchmark.h>
@@ -89,6 +91,51 @@ void BM_FrameTickBreakOff(benchmark::State& state) {
   scene.Destroy();
 }
 BENCHMARK(BM_FrameTickBreakOff)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+// The frame tick while the own player aims and the mouse moves every frame
+// (the aim changes, so the view repaints and the ghost ball probes the shot
+// again each frame), with the guide given by the argument: 1 the dotted line
+// (as before the guides), 2 the ghost ball.
+void BM_FrameTickAiming(benchmark::State& state) {
+  SetCurrentDirectory(BinDir());
+  ManualClock clock;
+  BackBuffer buffer;
+  SnookerScene scene(clock);
+  scene.Create(nullptr, buffer.Dc(), BinDir(), false);
+  AimAids aids;
+  aids.guide = AimGuide(state.range(0));
+  scene.View().SetAimAids(aids);
+  const double memcpyNs = MemcpyNs();
+  std::vector<double> frames;
+  for (auto _ : state) {
+    scene.StartPractice();
+    scene.View().OnMouseMove({28 + 130, 105 + 225});
+    scene.View().EndCueBallPlacement();
+    scene.View().StartAiming(false);
+    scene.PaintDirty();
+    // The aim sweeps across the pack and the colours, one pixel a frame.
+    for (int i = 0; i < 300; ++i) {
+      scene.View().OnMouseMove({28 + 560 + (i % 150) / 2, 105 + 40 + i});
+      clock.Advance(16);
+      const auto t0 = Clock::now();
+      scene.OnFrame();
+      buffer.TakeDirty();
+      const double ns = double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
+      frames.push_back(ns);
+      state.SetIterationTime(ns / 1e9);
+    }
+  }
+  std::sort(frames.begin(), frames.end());
+  const double mean = std::accumulate(frames.begin(), frames.end(), 0.0) / double(frames.size());
+  const double p99 = frames[std::min(frames.size() - 1, size_t(double(frames.size()) * 0.99))];
+  state.counters["frames"] = double(frames.size());
+  state.counters["mean_us"] = mean / 1000;
+  state.counters["p99_us"] = p99 / 1000;
+  state.counters["mean_per_memcpy"] = mean / memcpyNs;
+  state.counters["probes"] = double(scene.View().Ghost().Probes());
+  scene.Destroy();
+}
+BENCHMARK(BM_FrameTickAiming)->Arg(1)->Arg(2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
 // CPU seconds (user + system) of a process so far.
 double CpuSeconds(pid_t pid) {

@@ -22,10 +22,22 @@ void StoreSettings(GameOptions& o, const SettingsValues& v) {
   o.ballHaloOn = v.ballHaloOn ? 1 : 0;
 }
 
+namespace {
+AimAids AidsOf(const SettingsValues& v) {
+  AimAids a;
+  a.guide = AimGuide(v.aimGuide >= 0 && v.aimGuide < kAimGuideCount ? v.aimGuide : int32_t(AimGuide::Line));
+  a.dimBallsNotOn = v.dimBallsNotOn;
+  a.ballLabels = v.ballLabels;
+  return a;
+}
+}  // namespace
+
 void MatchPanels::Create(Control& root, GameOptions& options, const std::string& programDirGbk,
-                         std::string optionsPath) {
+                         std::string optionsPath, std::string clientSettingsPath) {
   options_ = &options;
   optionsPath_ = std::move(optionsPath);
+  clientSettingsPath_ = std::move(clientSettingsPath);
+  aids_ = LoadAimAids(ClientSettings::Load(clientSettingsPath_));
   programDir_ = programDirGbk;
   music_.SetProgramDir(programDirGbk);
 
@@ -40,11 +52,22 @@ void MatchPanels::Create(Control& root, GameOptions& options, const std::string&
 
   result_.Create(&root, RECT{0, 0, 0, 0});
 
-  settings_.SetValues(SettingsOf(options));
+  SettingsValues values = SettingsOf(options);
+  values.aimGuide = int32_t(aids_.guide);
+  values.dimBallsNotOn = aids_.dimBallsNotOn;
+  values.ballLabels = aids_.ballLabels;
+  settings_.SetValues(values);
   settings_.SetMusic(&music_);
   settings_.onChanged = [this](const SettingsValues& values) {
     StoreSettings(*options_, values);
     SaveOptions(*options_, optionsPath_);
+    // The aids live in the client's own file; GameOption.op keeps its 24 bytes.
+    const AimAids aids = AidsOf(values);
+    if (!(aids == aids_)) {
+      aids_ = aids;
+      SaveAimAids(aids_, clientSettingsPath_);
+      if (onAimAidsChanged) onAimAidsChanged(aids_);
+    }
     if (onOptionsChanged) onOptionsChanged();
   };
   settings_.Create(&root, SettingsPanel::kRect);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "client/match/AimAidSettings.h"
 #include "client/match/GameOptions.h"
 #include "client/panels/BackgroundMusic.h"
 #include "client/panels/CustomFace.h"
@@ -28,7 +29,8 @@ class MatchPanels {
   // whenever the player changes a setting. Starts the background music when
   // the options say so.
   void Create(Control& root, GameOptions& options, const std::string& programDirGbk,
-              std::string optionsPath = GameOptionsPath());
+              std::string optionsPath = GameOptionsPath(),
+              std::string clientSettingsPath = ClientSettings::DefaultPath());
 
   // Takes the panels out of the control tree; called before the tree's
   // canvas goes away (the panels keep no pointer to it afterwards).
@@ -46,6 +48,10 @@ class MatchPanels {
   std::function<void(const std::string&)> sendPhrase;
   // Told after a settings change was stored (and saved).
   std::function<void()> onOptionsChanged;
+  // The aiming aids as read from the client's settings file at creation and
+  // as the player changes them (each change is saved, then told).
+  const AimAids& Aids() const { return aids_; }
+  std::function<void(const AimAids&)> onAimAidsChanged;
 
   // A custom face name from the lobby for one side; false when it is refused
   // or cannot be read (the built-in face stays). Reset on leaving.
@@ -70,6 +76,8 @@ class MatchPanels {
  private:
   GameOptions* options_ = nullptr;
   std::string optionsPath_;
+  std::string clientSettingsPath_;
+  AimAids aids_;
   std::string programDir_ = ".";
   BackgroundMusic music_;
   EmotionPictures emotions_;  // "emotions" of the program directory (the current one)

@@ -79,6 +79,8 @@ void SnookerGame::Create(HWND window, HDC dc, const std::string& programDir, boo
   panels_.ShareEmotions(&chatUi_.Emotions());  // one list for the picker and the history
   panels_.Create(scene_.Controls(), scene_.Options(), programDir);
   panels_.sendPhrase = [this](const std::string& text) { chat_.SendPhrase(text); };
+  scene_.View().SetAimAids(panels_.Aids());
+  panels_.onAimAidsChanged = [this](const AimAids& aids) { scene_.View().SetAimAids(aids); };
   scene_.onSettingsClicked = [this] { panels_.ToggleSettings(); };
   scene_.onEmotionClicked = [this] { panels_.ToggleEmotions(); };
   panels_.Result().onContinue = [this] {
@@ -614,6 +616,7 @@ void SnookerGame::EnterBallInHand(const TableSnapshot& s) {
   if (s.shotCount == 0) scene_.Panel().SetPower(100);
   BringToTop();
   scene_.View().SetTargetMarker(s.target >= 1 && s.target <= 6 ? s.target : 255);
+  scene_.View().SetBallsOn(s.target);
 }
 
 void SnookerGame::OfferGiveUp() {
@@ -632,6 +635,7 @@ void SnookerGame::EnterAiming(const TableSnapshot& s) {
   ChooseCue(s.striker);
   if (s.concedeAllowed && own) scene_.Buttons().Show(ActionButtons::CONCEDE, true);
   scene_.View().SetTargetMarker(s.target >= 1 && s.target <= 6 ? s.target : 255);
+  scene_.View().SetBallsOn(s.target);
   streakShown_ = 0;
   if (s.potStreak > 1) {
     // The streak display shows the pots after the first: potStreak - 1.
@@ -809,8 +813,9 @@ void SnookerGame::OnAimTimer() {
     aimTimerSlow_ = false;
     SetTimer(kAimTimer, 500);
   }
-  const POINT m = scene_.View().MousePoint();
-  Send(MSG_AIM_MOVE, EncodeTablePoint({m.x - TableView::kOriginX, m.y - TableView::kOriginY}));
+  // The aim the cue shows (the mouse's, or the keyboard's), so the others
+  // see the shot that will be played.
+  Send(MSG_AIM_MOVE, EncodeTablePoint(scene_.View().GetShotAim()));
 }
 
 void SnookerGame::OnClockTick() {

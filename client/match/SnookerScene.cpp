@@ -4,10 +4,12 @@
 #include <mutex>
 
 #include "client/table/TableGeometry.h"
+#include "client/tableview/AimKeys.h"
 #include "client/widgets/CanvasLoader.h"
 #include "client/widgets/DrawAlphaImage.h"
 #include "client/widgets/ImageFile.h"
 #include "platform/Gbk.h"
+#include "platform/InputFocus.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
 
@@ -102,6 +104,7 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
   };
   view_.SetSoundSource([this]() -> ISoundPlayer* { return soundProvider_ ? soundProvider_() : nullptr; }, &options_);
   view_.SetTextReference(dc);
+  view_.shotPower = [this] { return panel_.GetPower(); };
   view_.Create(window, canvas_, startFrameTimer);
   // The top bar and the message bar lie over the view's first and last rows.
   view_.SetCueClip({kTableArea.left, SeatBar::kRect.bottom, kTableArea.right, kMessageBar.top});
@@ -321,7 +324,13 @@ void SnookerScene::HideResultFigures() {
 bool SnookerScene::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   // The controls come first: a panel over the table takes its own clicks.
   if (controls_.IsRoot() && controls_.HandleMessage(message, wParam, lParam) == S_OK) return true;
+  // A click on the table takes the keys from the chat line (for aiming);
+  // Return gives them back to it.
+  if (message == WM_LBUTTONDOWN && chatBox_.HasFocus() &&
+      TableView::IsInPlayArea({PointParamX(lParam), PointParamY(lParam)}))
+    chatBox_.Blur();
   switch (message) {
+    case WM_KEYDOWN: return OnKeyDown(wParam);
     case WM_MOUSEMOVE: OnMouseMove(PointParamX(lParam), PointParamY(lParam)); return false;
     case WM_LBUTTONDOWN: OnButtonDown(PointParamX(lParam), PointParamY(lParam)); return true;
     case WM_LBUTTONUP: OnButtonUp(PointParamX(lParam), PointParamY(lParam)); return true;
@@ -416,6 +425,30 @@ void SnookerScene::OnTimer(uintptr_t id) {
   view_.SetPullFromPower(panel_.GetPower());
 }
 
+bool SnookerScene::OnKeyDown(uintptr_t key) {
+  const AimKey k = AimKeyFor(key, IsShiftKeyDown());
+  if (!k.Any() || chatBox_.HasFocus()) return false;
+  // Only the own aim, in practice or the own turn, and not while the mouse
+  // holds a shot being charged.
+  if (phase_ != 4 || !(practice_ || liveTurn_) || charging_ || view_.Stroking() || !view_.Aiming()) return false;
+  if (k.turnDegrees != 0) view_.TurnAim(k.turnDegrees);
+  if (k.powerStep != 0) panel_.SetPower(panel_.GetPower() + k.powerStep);
+  if (k.strike) StrikeFromKeyboard();
+  return true;
+}
+
+// The space bar plays the shot at once at the power set: the shot the cue
+// and the panel show is the one played and sent.
+void SnookerScene::StrikeFromKeyboard() {
+  if (!practice_ && onChargeStart) onChargeStart();
+  const ShotParams shot = PanelShot();
+  PlayOwnShot(shot);
+  if (!practice_) {
+    liveTurn_ = false;
+    if (onShotReleased) onShotReleased(shot);
+  }
+}
+
 void SnookerScene::ReleaseShot() {
   if (captureMouse) captureMouse(false);
   KillTimer(window_, kChargeStepTimer);
@@ -500,6 +533,7 @@ void SnookerScene::StartPractice() {
   UpdatePoints();
   points_.SetVisible(true);
   view_.SetTargetMarker(255);
+  view_.SetBallsOn(0);  // practice plays any ball
   view_.SetAimFollowsMouse(true);
   EnterBallInHand();
   if (canvas_) canvas_->AddDirty(&kTableArea);

@@ -176,6 +176,10 @@ class SnookerScene {
   void OnButtonDown(int x, int y);
   void OnButtonUp(int x, int y);
   void OnTimer(uintptr_t id);
+  // Keyboard aiming with the table focused (the chat line not): true when
+  // the key aimed.
+  bool OnKeyDown(uintptr_t key);
+  void StrikeFromKeyboard();
   void ReleaseShot();
   ShotParams PanelShot();
   void PlayOwnShot(const ShotParams& shot);

@@ -21,7 +21,20 @@ constexpr int32_t kCheckW = 26, kCheckH = 25;
 constexpr POINT kEffectsBox{18, 200}, kHaloBox{18, 230}, kMusicBox{300, 200};
 constexpr POINT kEffectsLabel{46, 206}, kHaloLabel{46, 236}, kMusicLabel{330, 206};
 constexpr POINT kWallpaperLabel{16, 40}, kVolumeLabel{290, 236};
-constexpr POINT kSliderAt{296, 260}, kCloseAt{204, 270};
+constexpr POINT kSliderAt{296, 260}, kCloseAt{204, 360};
+// The aiming aids, below the sound: a row of three choices for the guide
+// (drawn as check boxes, one of them on) and a row of two switches. Their
+// labels are part of what can be clicked.
+constexpr POINT kAimLabel{16, 296};
+constexpr POINT kGuideBoxes[SettingsPanel::kGuideChoices] = {{90, 290}, {170, 290}, {250, 290}};
+constexpr int32_t kGuideLabelW[SettingsPanel::kGuideChoices] = {40, 40, 60};
+constexpr POINT kDimBox{18, 322}, kValuesBox{250, 322};
+constexpr int32_t kSwitchLabelW = 100;
+
+// The box at `box` with its label (28 to the right, `labelW` wide).
+bool InBoxRow(int32_t dx, int32_t dy, POINT box, int32_t labelW) {
+  return dx >= box.x && dx <= box.x + 28 + labelW && dy > box.y - 1 && dy < box.y + 26;
+}
 
 // A label drawn once: the text centred on one line in the panel's gold.
 void MakeLabel(XBitmap& label, const char* utf8, int32_t w) {
@@ -37,6 +50,7 @@ void MakeLabel(XBitmap& label, const char* utf8, int32_t w) {
 void SettingsPanel::SetValues(const SettingsValues& values) {
   values_ = values;
   values_.bkMusicVolume = std::clamp(values_.bkMusicVolume, 0, 100);
+  if (values_.aimGuide < 0 || values_.aimGuide >= kGuideChoices) values_.aimGuide = 1;
   if (slider_.Parent()) slider_.SetPos(values_.bkMusicVolume);
   Invalidate();
 }
@@ -92,6 +106,11 @@ int SettingsPanel::OnCreate() {
   MakeLabel(labelHalo_, "球影", 40);
   MakeLabel(labelVolume_, "背景音乐音量", 100);
   MakeLabel(labelMusic_, "背景音乐", 60);
+  MakeLabel(labelAim_, "瞄准辅助", 60);
+  const char* const guides[kGuideChoices] = {"无", "虚线", "假想球"};
+  for (int i = 0; i < kGuideChoices; ++i) MakeLabel(labelGuides_[size_t(i)], guides[i], kGuideLabelW[i]);
+  MakeLabel(labelDim_, "淡化非目标球", kSwitchLabelW);
+  MakeLabel(labelValues_, "球上显示分值", kSwitchLabelW);
 
   slider_.Create(this, RECT{kSliderAt.x, kSliderAt.y, kSliderAt.x, kSliderAt.y});
   slider_.SetRange(0, 100);
@@ -169,6 +188,24 @@ int32_t SettingsPanel::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam
         *handled = 1;
         return 0;
       }
+      for (int i = 0; i < kGuideChoices; ++i) {
+        if (!InBoxRow(dx, dy, kGuideBoxes[i], kGuideLabelW[i])) continue;
+        if (values_.aimGuide != i) {
+          values_.aimGuide = i;
+          Invalidate();
+          Changed();
+        }
+        *handled = 1;
+        return 0;
+      }
+      if (InBoxRow(dx, dy, kDimBox, kSwitchLabelW) || InBoxRow(dx, dy, kValuesBox, kSwitchLabelW)) {
+        bool& flag = InBoxRow(dx, dy, kDimBox, kSwitchLabelW) ? values_.dimBallsNotOn : values_.ballLabels;
+        flag = !flag;
+        Invalidate();
+        Changed();
+        *handled = 1;
+        return 0;
+      }
       if (dx > 300 && dx < 326 && dy > 199 && dy <= 226) {
         values_.bkMusicOn = !values_.bkMusicOn;
         Invalidate();
@@ -215,5 +252,12 @@ int32_t SettingsPanel::Draw(ICanvas* canvas) {
   box(kHaloBox, values_.ballHaloOn, labelHalo_, kHaloLabel);
   box(kMusicBox, values_.bkMusicOn, labelMusic_, kMusicLabel);
   canvas->Blit(x + kVolumeLabel.x, y + kVolumeLabel.y, labelVolume_.GetSurface(), BLIT_KEYED);
+  canvas->Blit(x + kAimLabel.x, y + kAimLabel.y, labelAim_.GetSurface(), BLIT_KEYED);
+  for (int i = 0; i < kGuideChoices; ++i) {
+    const POINT at = kGuideBoxes[i];
+    box(at, values_.aimGuide == i, labelGuides_[size_t(i)], POINT{at.x + 28, at.y + 6});
+  }
+  box(kDimBox, values_.dimBallsNotOn, labelDim_, POINT{kDimBox.x + 28, kDimBox.y + 6});
+  box(kValuesBox, values_.ballLabels, labelValues_, POINT{kValuesBox.x + 28, kValuesBox.y + 6});
   return 0;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The settings panel: one of eight table wallpapers, the sound effects, ball
-// halo and background music switches, and the background music volume. Every
+// halo and background music switches, the background music volume, and the
+// aiming aids (the guide, dimming the balls not on, values on the balls). Every
 // change takes effect at once: the wallpaper is posted to the window
 // (WM_SET_WALLPAPER), the music switch and volume go to the BackgroundMusic,
 // and onChanged hands the new values to the game, which keeps and saves them.
 // The player can drag the panel within the window; the game's settings button
 // shows and hides it, its own close button hides it.
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -24,6 +26,9 @@ struct SettingsValues {
   bool soundEffectsOn = true;
   bool bkMusicOn = true;
   bool ballHaloOn = true;
+  int32_t aimGuide = 1;        // 0 none, 1 the dotted line, 2 the ghost ball
+  bool dimBallsNotOn = true;   // balls not on drawn dimmer while the own player aims
+  bool ballLabels = false;     // the value on every coloured ball
 
   friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
 };
@@ -31,7 +36,8 @@ struct SettingsValues {
 class SettingsPanel : public MovablePanel, private ISliderListener {
  public:
   // Where the panel sits at first, in window coordinates.
-  static constexpr RECT kRect{160, 145, 640, 455};
+  static constexpr RECT kRect{160, 90, 640, 490};
+  static constexpr int kGuideChoices = 3;
   static constexpr int kThumbnails = 8;
 
   // The values shown; set them before Create, which applies the music switch
@@ -67,6 +73,8 @@ class SettingsPanel : public MovablePanel, private ISliderListener {
   XAlphaBitmap background_, title_, frame_, closeStrip_, check_;
   XBitmap thumbnails_, selected_, hovered_;
   XBitmap labelWallpaper_, labelEffects_, labelHalo_, labelVolume_, labelMusic_;
+  XBitmap labelAim_, labelDim_, labelValues_;
+  std::array<XBitmap, kGuideChoices> labelGuides_;
   SettingsValues values_;
   int32_t hover_ = -1;
   bool creating_ = false;

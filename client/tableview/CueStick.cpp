@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/tableview/DottedLine.h"
+#include "client/tableview/TableClip.h"
 #include "client/widgets/DrawAlphaImage.h"
 
 namespace {
@@ -53,9 +54,20 @@ void CueStick::SetAim(TablePoint p, bool onlyIfChanged) {
     }
   }
   aim_ = p;
+  PlaceLineEnd();
   needsRotate_ = true;
   needsFullRepaint_ = true;
   moved_ = true;
+}
+
+void CueStick::PlaceLineEnd() {
+  // The view spans table x -28..772 and y -30..414: a point inside it is
+  // drawn to as it is.
+  lineEnd_ = aim_;
+  if (aim_.x >= -kTableLeft && aim_.x <= 800 - kTableLeft && aim_.y >= 75 - kTableTop && aim_.y <= 519 - kTableTop)
+    return;
+  TablePoint from = ball_, to = aim_;
+  lineEnd_ = ClipToTable(from, to) ? to : ball_;
 }
 
 void CueStick::SetCueBall(TablePoint p) {
@@ -98,7 +110,7 @@ RECT CueStick::GetRect(int32_t ox, int32_t oy) const {
 }
 
 RECT CueStick::GetLineRect(int32_t ox, int32_t oy) const {
-  return DottedLineBounds(ball_.x + ox, ball_.y + oy, aim_.x + ox, aim_.y + oy);
+  return DottedLineBounds(ball_.x + ox, ball_.y + oy, lineEnd_.x + ox, lineEnd_.y + oy);
 }
 
 void CueStick::Update(ICanvas* canvas, int32_t ox, int32_t oy) {
@@ -117,7 +129,7 @@ void CueStick::Update(ICanvas* canvas, int32_t ox, int32_t oy) {
     canvas->AddDirtyXYWH(0, 75, 800, 444);
     needsFullRepaint_ = false;
   }
-  if (!lineVisible_) return;
+  if (!lineVisible_ || !marching_) return;
   dashPhase_ = dashPhase_ == 0 ? 8 : dashPhase_ - 1;
   const RECT line = GetLineRect(ox, oy);
   canvas->AddDirty(&line);
@@ -134,6 +146,6 @@ void CueStick::Draw(ICanvas* canvas, int32_t ox, int32_t oy, const RECT& clip) {
 }
 
 void CueStick::DrawLine(ICanvas* canvas, int32_t ox, int32_t oy) {
-  if (!lineVisible_) return;
-  DrawDottedLine(canvas, ball_.x + ox, ball_.y + oy, aim_.x + ox, aim_.y + oy, dashPhase_, 8, 0xFFFF);
+  if (!lineVisible_ || !marching_) return;
+  DrawDottedLine(canvas, ball_.x + ox, ball_.y + oy, lineEnd_.x + ox, lineEnd_.y + oy, dashPhase_, 8, 0xFFFF);
 }

@@ -36,6 +36,10 @@ class CueStick {
   void SetPullFromPower(int32_t p);
   void SetLineVisible(bool visible) { lineVisible_ = visible; }
   bool LineVisible() const { return lineVisible_; }
+  // Whether the dotted line is drawn and marches (the line guide); other
+  // guides draw their own marks and need no repaint of the line every frame.
+  void SetLineMarching(bool marching) { marching_ = marching; }
+  bool LineMarching() const { return marching_; }
 
   // Once per frame while aiming: renders a pending rotation and adds what
   // changed to the canvas's dirty list.
@@ -53,6 +57,10 @@ class CueStick {
   TablePoint Ball() const { return ball_; }
   TablePoint Tip() const { return tip_; }
   TablePoint Aim() const { return aim_; }
+  // Where the dotted line ends: the aim point, or, for an aim point beyond
+  // the view (keyboard aiming puts it far out for a fine angle), the point
+  // where the line of aim leaves the cloth.
+  TablePoint LineEnd() const { return lineEnd_; }
   int32_t TipGap() const { return tipGap_; }
   int32_t Pull() const { return tipGap_ - kTipBase; }
   int32_t DashPhase() const { return dashPhase_; }
@@ -62,6 +70,7 @@ class CueStick {
  private:
   void RememberOldRect();
   void PlaceTip();
+  void PlaceLineEnd();
 
   std::array<RgbaImage, kStyles> styles_;
   RgbaImage rotated_;            // the current style turned to angle_
@@ -77,7 +86,9 @@ class CueStick {
   TablePoint tip_{175, 174};
   int32_t hotX_ = 0, hotY_ = 0;
   TablePoint aim_{175, 174};
+  TablePoint lineEnd_{175, 174};
   int32_t dashPhase_ = 0;
   bool lineVisible_ = true;
+  bool marching_ = true;
   float backX_ = -1, backY_ = 0;  // unit vector from the aim point back towards the cue
 };

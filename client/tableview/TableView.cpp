@@ -20,53 +20,7 @@ int gFrameCounter = 0;
 int32_t HalfUp(double v) { return int32_t(std::floor(v + 0.5)); }
 int32_t HalfAway(double v) { return int32_t(std::lround(v)); }
 
-int Outcode(const TablePoint& p) {
-  int code = 0;
-  if (p.x < 0) code |= 1;
-  else if (p.x > table::kTableWidth) code |= 2;
-  if (p.y < 0) code |= 4;
-  else if (p.y > table::kTableHeight) code |= 8;
-  return code;
-}
 }  // namespace
-
-bool ClipToTable(TablePoint& a, TablePoint& b) {
-  double ax = a.x, ay = a.y, bx = b.x, by = b.y;
-  int ca = Outcode(a), cb = Outcode(b);
-  const double right = table::kTableWidth, bottom = table::kTableHeight;
-  for (int guard = 0; guard < 8; ++guard) {
-    if ((ca | cb) == 0) {
-      a = {int32_t(std::lround(ax)), int32_t(std::lround(ay))};
-      b = {int32_t(std::lround(bx)), int32_t(std::lround(by))};
-      return true;
-    }
-    if (ca & cb) return false;
-    const int out = ca ? ca : cb;
-    double x = 0, y = 0;
-    if (out & 8) {
-      x = ax + (bx - ax) * (bottom - ay) / (by - ay);
-      y = bottom;
-    } else if (out & 4) {
-      x = ax + (bx - ax) * (0 - ay) / (by - ay);
-      y = 0;
-    } else if (out & 2) {
-      y = ay + (by - ay) * (right - ax) / (bx - ax);
-      x = right;
-    } else {
-      y = ay + (by - ay) * (0 - ax) / (bx - ax);
-      x = 0;
-    }
-    const TablePoint q{int32_t(std::lround(x)), int32_t(std::lround(y))};
-    if (out == ca) {
-      ax = x, ay = y;
-      ca = Outcode(q);
-    } else {
-      bx = x, by = y;
-      cb = Outcode(q);
-    }
-  }
-  return false;
-}
 
 TableView::TableView(ProcessMutex& tableMutex, Clock& clock)
     : mutex_(tableMutex), clock_(clock), simulation_(table_, tableMutex, clock), frameTimer_(clock) {}
@@ -155,10 +109,12 @@ void TableView::Paint(ICanvas* canvas) {
                              0, 0, 4);
         }
       }
+      const bool dim = DimmingBalls();
       for (int i = table::kBallCount - 1; i >= 0; --i) {
         const Ball& b = table_.balls[i];
         if (!b.onTable) continue;
-        IAlphaSurface* picture = images_.balls[size_t(i < 7 ? i : 7)].GetSurface();
+        const bool on = (ballsOn_ >> i) & 1u;
+        IAlphaSurface* picture = images_.Ball(i < 7 ? i : 7, aids_.ballLabels, dim && i != 0 && !on);
         if (picture && picture->IsValid())
           canvas->BlitAlpha(HalfUp(b.x) + ox - 10, HalfUp(b.y) + oy - 10, picture, ALPHA_PREMULTIPLIED_ALT);
       }
@@ -171,6 +127,7 @@ void TableView::Paint(ICanvas* canvas) {
       if (tooltipText_.IsValid()) canvas->Blit(plate.left + 2, plate.top, tooltipText_.GetSurface(), BLIT_KEYED);
     }
   }
+  if (GhostShown()) ghost_.Paint(canvas, images_.ghost.GetSurface());
   if (aiming_) {
     const RECT cueRect = cue_.GetRect(ox, oy);
     if (canvas->IntersectsDirty(&cueRect)) cue_.Draw(canvas, ox, oy, cueClip_);
@@ -179,15 +136,88 @@ void TableView::Paint(ICanvas* canvas) {
     const RECT lineRect = cue_.GetLineRect(ox, oy);
     const bool lineInside = lineRect.left >= cueClip_.left && lineRect.top >= cueClip_.top &&
                             lineRect.right <= cueClip_.right && lineRect.bottom <= cueClip_.bottom;
-    if (lineInside && canvas->IntersectsDirty(&lineRect)) cue_.DrawLine(canvas, ox, oy);
+    if (aids_.guide == AimGuide::Line && lineInside && canvas->IntersectsDirty(&lineRect)) cue_.DrawLine(canvas, ox, oy);
   }
 }
 
 void TableView::OnFrame() {
   if (aiming_) cue_.Update(canvas_, kOriginX, kOriginY);
   AdvanceAnimations();
+  UpdateAimAids();
   std::lock_guard lock(mutex_);
   InvalidateMovedBalls();
+}
+
+// Aiming aids -----------------------------------------------------------------
+
+void TableView::SetAimAids(const AimAids& aids) {
+  aids_ = aids;
+  if (int32_t(aids_.guide) < 0 || int32_t(aids_.guide) >= kAimGuideCount) aids_.guide = AimGuide::Line;
+  cue_.SetLineMarching(aids_.guide == AimGuide::Line);
+  if (canvas_) canvas_->AddDirtyXYWH(kRect.left, kRect.top, kRect.right - kRect.left, kRect.bottom - kRect.top);
+}
+
+void TableView::SetBallsOn(int code) {
+  uint32_t mask = 0;
+  if (code == 7) {
+    for (int i = table::kFirstRed; i < table::kBallCount; ++i) mask |= 1u << i;
+  } else if (code == 30) {
+    for (int i = table::kBlack; i <= table::kYellow; ++i) mask |= 1u << i;
+  } else if (code >= 1 && code <= 6) {
+    mask = 1u << code;
+  }
+  if (mask == ballsOn_) return;
+  ballsOn_ = mask;
+  if (dimShown_ && canvas_)
+    canvas_->AddDirtyXYWH(kRect.left, kRect.top, kRect.right - kRect.left, kRect.bottom - kRect.top);
+}
+
+bool TableView::DimmingBalls() const { return aids_.dimBallsNotOn && ballsOn_ != 0 && aiming_ && aimFollowsMouse_; }
+
+bool TableView::GhostShown() const {
+  return aids_.guide == AimGuide::GhostBall && aiming_ && !stroking_ && aimFollowsMouse_ && cue_.LineVisible();
+}
+
+void TableView::UpdateAimAids() {
+  // Dimming starts and ends with the own aim: the balls are drawn again.
+  const bool dim = DimmingBalls();
+  if (dim != dimShown_) {
+    dimShown_ = dim;
+    if (canvas_) canvas_->AddDirtyXYWH(kRect.left, kRect.top, kRect.right - kRect.left, kRect.bottom - kRect.top);
+  }
+  if (!GhostShown()) {
+    ghost_.Hide(canvas_);
+    return;
+  }
+  // The probe plays on a copy, outside the lock; nothing moves while the
+  // own player aims.
+  const BallTable copy = [this] {
+    std::lock_guard lock(mutex_);
+    return table_;
+  }();
+  const int32_t power = shotPower ? shotPower() : 100;
+  ghost_.Update(copy, cue_.Ball(), cue_.Aim(), power, canvas_, kRect.left + kOriginX, kRect.top + (kOriginY - 75));
+}
+
+bool TableView::TurnAim(double degrees) {
+  if (!aiming_ || stroking_ || !aimFollowsMouse_) return false;
+  constexpr double kPi = 3.14159265358979323846;
+  const TablePoint ball = cue_.Ball(), aim = cue_.Aim();
+  double angle = 0;
+  if (keyAimValid_ && aim == keyAim_ && ball == keyBall_) {
+    angle = keyAngle_;
+  } else if (aim != ball) {
+    angle = std::atan2(double(aim.y - ball.y), double(aim.x - ball.x));
+  }
+  angle = std::remainder(angle + degrees * kPi / 180.0, 2 * kPi);
+  const TablePoint to{ball.x + int32_t(std::lround(kKeyAimReach * std::cos(angle))),
+                      ball.y + int32_t(std::lround(kKeyAimReach * std::sin(angle)))};
+  cue_.SetAim(to, true);
+  keyAngle_ = angle;
+  keyAim_ = to;
+  keyBall_ = ball;
+  keyAimValid_ = true;
+  return true;
 }
 
 void TableView::InvalidateMovedBalls() {

@@ -14,8 +14,11 @@
 #include "client/table/BallTable.h"
 #include "client/table/ShotParams.h"
 #include "client/table/SimulationRun.h"
+#include "client/tableview/AimAids.h"
 #include "client/tableview/CueStick.h"
+#include "client/tableview/GhostGuide.h"
 #include "client/tableview/Glide.h"
+#include "client/tableview/TableClip.h"
 #include "client/tableview/TableImages.h"
 #include "client/widgets/TextBitmap.h"
 #include "interfaces/ICanvas.h"
@@ -100,6 +103,30 @@ class TableView {
   // The tooltip's name of a ball (GBK), empty for an index out of range.
   static std::string BallLabel(int ball);
 
+  // The aiming aids (guide, dimming, values on the balls); the view is drawn
+  // again with them.
+  void SetAimAids(const AimAids& aids);
+  const AimAids& Aids() const { return aids_; }
+  // Which balls are on for the striker, as the game's target code gives it:
+  // 7 the reds, 30 any colour, 1..6 that colour; anything else: unknown, and
+  // nothing is dimmed.
+  void SetBallsOn(int targetCode);
+  uint32_t BallsOnMask() const { return ballsOn_; }
+  // Whether the balls that are not on are drawn dimmer now: the option is on,
+  // the balls on are known, and the own player aims.
+  bool DimmingBalls() const;
+  // The power the ghost-ball guide probes with (the shot panel's); 100 when unset.
+  std::function<int32_t()> shotPower;
+  const GhostGuide& Ghost() const { return ghost_; }
+
+  // Keyboard aiming: turns the own player's aim about the cue ball by
+  // degrees (positive turns clockwise on the screen). The aim point is put
+  // 1000 pixels out along the new line, so even a tenth of a degree moves
+  // it, and it stays inside the range every peer accepts for an aim. False
+  // when the own player is not aiming (nothing changes).
+  bool TurnAim(double degrees);
+  static constexpr int32_t kKeyAimReach = 1000;
+
   // Mouse, window coordinates.
   void OnMouseMove(POINT windowPoint);
   void OnMouseLeave();
@@ -179,8 +206,16 @@ class TableView {
   const DeviceContext* textReference_ = nullptr;
   POINT mouse_{0, 0};
   int shotsStruck_ = 0;
-};
 
-// Clips the segment a-b to the rectangle 0..744 x 0..384 (Cohen-Sutherland;
-// both ends may move). False when nothing of it lies in the rectangle.
-bool ClipToTable(TablePoint& a, TablePoint& b);
+  void UpdateAimAids();
+  bool GhostShown() const;
+  AimAids aids_;
+  GhostGuide ghost_;
+  uint32_t ballsOn_ = 0;  // bit i: ball i is on; 0 while unknown
+  bool dimShown_ = false;  // the last frame drew the balls dimmed
+  // The keyboard's aim angle, kept while the aim it made is unchanged, so
+  // that turning again does not drift by the rounding of the aim point.
+  double keyAngle_ = 0;
+  TablePoint keyAim_{0, 0}, keyBall_{0, 0};
+  bool keyAimValid_ = false;
+};

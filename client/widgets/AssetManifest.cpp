@@ -70,6 +70,8 @@ std::vector<AssetRecord> BuildManifest() {
       // Table, balls, wallpapers.
       Range(asset::kBallPattern, K::Tga, 0, 7, 20, 20),
       One(asset::kBallHalo, K::Tga, 32, 32),
+      Range(asset::kLabelledBallPattern, K::Tga, 1, 7, 20, 20),
+      One(asset::kGhostBall, K::Tga, 20, 20),
       Range(asset::kTargetPattern, K::Png, 1, 3, 50, 48),
       Range(asset::kDeskPattern, K::Jpeg, 1, 12, 800, 444),
       Range(asset::kDeskThumbPattern, K::Gif, 0, 7, 180, 16),

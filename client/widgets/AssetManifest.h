@@ -62,6 +62,9 @@ inline constexpr int kFaceCount = 1000;
 
 inline constexpr const char* kBallPattern = "image\\ball\\%d.tga";  // program directory in front
 inline constexpr const char* kBallHalo = "image\\ball\\22.tga";
+// Balls 1..7 with their value on them, and the aiming guide's ghost ball.
+inline constexpr const char* kLabelledBallPattern = "image\\ball\\n%d.tga";  // program directory in front
+inline constexpr const char* kGhostBall = "image\\ball\\ghost.tga";
 inline constexpr const char* kTargetPattern = "movie\\target\\%d.png";
 inline constexpr const char* kDeskPattern = "image\\desk\\%d.jpg";
 inline constexpr const char* kDeskThumbPattern = "image\\desk\\bk_desk%d.gif";

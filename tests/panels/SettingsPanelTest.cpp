@@ -46,7 +46,7 @@ TEST_F(SettingsFixture, MatchesTheReferenceWithAHoveredWallpaper) {
   const POINT p = At(100, 70 + 18 * 3 + 5);
   host.Mouse(WM_MOUSEMOVE, p.x, p.y);
   EXPECT_EQ(panel.HoverWallpaper(), 3);
-  host.ExpectScreen("settings", RECT{150, 135, 650, 465});
+  host.ExpectScreen("settings", RECT{150, 80, 650, 500});
 }
 
 TEST_F(SettingsFixture, CreationAppliesTheVolumeAndTheMusicSwitchWithoutReportingAChange) {

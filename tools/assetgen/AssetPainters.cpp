@@ -22,6 +22,8 @@ const Route kRoutes[] = {
     {asset::kDeskHover, PaintDeskHover},
     {asset::kBallPattern, PaintBall},
     {asset::kBallHalo, PaintBallHalo},
+    {asset::kLabelledBallPattern, PaintLabelledBall},
+    {asset::kGhostBall, PaintGhostBall},
     {asset::kTargetPattern, PaintTargetMarker},
     {asset::kCuePattern, PaintCue},
     {"image\\theme\\littlecue.png", PaintLittleCue},

@@ -152,3 +152,45 @@ Painted PaintCue(const AssetFile& file) {
 Painted PaintLittleCue(const AssetFile& file) {
   return {DrawCue(file.width, file.height, kCues[0])};
 }
+
+Painted PaintLabelledBall(const AssetFile& file) {
+  // image\ball\nN.tga: ball N with its value on a cream disc facing the
+  // player, as on numbered balls, for players who cannot tell the colours
+  // apart. Reds (picture 7) carry 1; the others 7 (black) down to 2 (yellow).
+  static const char* const kValues[8] = {"", "7", "6", "5", "4", "3", "2", "1"};
+  Picture p(file.width, file.height);
+  Pen pen(p);
+  const double cx = file.width / 2.0, cy = file.height / 2.0, r = file.width / 2.0 - 0.2;
+  DrawBall(pen, cx, cy, r, pal::kBall[file.index & 7]);
+  const double discR = r * 0.6;
+  cairo_arc(pen, cx + 0.3, cy + 0.3, discR, 0, 2 * M_PI);
+  SetColour(pen, Rgb(250, 246, 232));
+  cairo_fill_preserve(pen);
+  cairo_set_line_width(pen, 0.8);
+  SetColour(pen, WithAlpha(pal::kInk, 0.35));
+  cairo_stroke(pen);
+  TextStyle digit;
+  digit.family = kLatinFont;
+  digit.px = r * 1.02;
+  digit.bold = true;
+  digit.fill = pal::kInk;
+  DrawTextCentred(pen, kValues[file.index & 7], cx + 0.3, cy + 0.3, digit);
+  return {std::move(p)};
+}
+
+Painted PaintGhostBall(const AssetFile& file) {
+  // The aiming guide's ghost ball: a see-through cue ball with a clear rim,
+  // so it reads on every cloth without hiding the balls behind it.
+  Picture p(file.width, file.height);
+  Pen pen(p);
+  const double cx = file.width / 2.0, cy = file.height / 2.0, r = file.width / 2.0 - 0.2;
+  cairo_push_group(pen);
+  DrawBall(pen, cx, cy, r, pal::kBall[0]);
+  cairo_pop_group_to_source(pen);
+  cairo_paint_with_alpha(pen, 0.38);
+  cairo_arc(pen, cx, cy, r - 0.7, 0, 2 * M_PI);
+  cairo_set_line_width(pen, 1.2);
+  SetColour(pen, WithAlpha(pal::kText, 0.85));
+  cairo_stroke(pen);
+  return {std::move(p)};
+}

@@ -27,6 +27,8 @@ Painted PaintDeskHover(const AssetFile& file);
 Painted PaintBall(const AssetFile& file);
 Painted PaintBallHalo(const AssetFile& file);
 Painted PaintTargetMarker(const AssetFile& file);
+Painted PaintLabelledBall(const AssetFile& file);
+Painted PaintGhostBall(const AssetFile& file);
 Painted PaintCue(const AssetFile& file);
 Painted PaintLittleCue(const AssetFile& file);
 Painted PaintCursor(const AssetFile& file);
