@@ -4,7 +4,8 @@
 // same tick while the player aims, with the dotted line and with the ghost
 // ball; and
 // the real program's start-up time to its first frame and its idle CPU load
-// with the table shown and nothing moving.
+// with the table shown and nothing moving; and the start with the start panel
+// against the plain practice start.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -196,6 +197,61 @@ void BM_ProgramStartAndIdle(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_ProgramStartAndIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Milliseconds from starting the program with args to its first scripted
+// step (the window up and its first frame drawn), the program ended at once
+// after; -1 when it did not get there.
+double StartToFirstStepMs(const std::vector<std::string>& args, const fs::path& dir) {
+  const fs::path marker = dir / "first-step.txt", script = dir / "first-step-input.txt";
+  std::ofstream(script) << "layout " << marker.string() << "\nquit\n";
+  fs::remove(marker);
+  const std::string exe = BinDir() + "/Cuevora";
+  std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "CUEVORA_TEST_INPUT=" + script.string()};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "SDL_", 4) != 0) env.push_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto t0 = Clock::now();
+  pid_t pid = -1;
+  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  while (!fs::exists(marker) && Clock::now() - t0 < std::chrono::seconds(20))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const double ms = fs::exists(marker)
+                        ? double(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count()) / 1000
+                        : -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return ms;
+}
+
+// The start with no arguments (the start panel over the table) against the
+// practice start the program had before the panel (--practice): the median
+// of five alternating starts each, and their ratio.
+void BM_StartPanelAgainstPractice(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("cuevora-bench-start-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::vector<double> panel, practice;
+  for (auto _ : state) {
+    for (int i = 0; i < 5; ++i) {
+      practice.push_back(StartToFirstStepMs({"--practice"}, dir));
+      panel.push_back(StartToFirstStepMs({}, dir));
+    }
+    std::sort(panel.begin(), panel.end());
+    std::sort(practice.begin(), practice.end());
+    state.SetIterationTime(panel[panel.size() / 2] / 1000);
+  }
+  const double panelMs = panel[panel.size() / 2], practiceMs = practice[practice.size() / 2];
+  if (panel.front() < 0 || practice.front() < 0) state.SkipWithError("a start did not reach its first step");
+  state.counters["panel_ms"] = panelMs;
+  state.counters["practice_ms"] = practiceMs;
+  state.counters["panel_per_practice"] = practiceMs > 0 ? panelMs / practiceMs : 0;
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_StartPanelAgainstPractice)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

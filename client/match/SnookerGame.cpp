@@ -481,7 +481,9 @@ HRESULT SnookerGame::SetPlayerFace(int seat, IPlayerInfo* player, const char* fi
 void SnookerGame::Start() {
   if (matchSession_) Send(MSG_READY_AGAIN, EncodeReadyAgain(uint8_t(OwnSeated() ? match_.ownSeat : 0)));
   else {
-    const std::vector<uint8_t> ready = BuildReady(ownName_);
+    // Unlisted (an open table keeps no seat for it), the client binds with
+    // the name it was started with.
+    const std::vector<uint8_t> ready = BuildReady(ownName_.empty() ? startName_ : ownName_);
     if (site_ && !ready.empty()) site_->Send(ready[0], ready.data() + 1, uint16_t(ready.size() - 1));
   }
   const int other = OwnSeated() ? 1 - match_.ownSeat : 1;

@@ -149,6 +149,9 @@ class SnookerGame final : public IGameModule,
 
   // The player's actions (the buttons call them).
   void Start();
+  // The name the client was started with (GBK): the one it takes a seat
+  // with at a table that has not listed it yet (no seat kept for it).
+  void SetStartName(std::string gbk) { startName_ = std::move(gbk); }
   void ConcedeShot();
   void GiveUp();
   void PracticeRequested();
@@ -246,6 +249,7 @@ class SnookerGame final : public IGameModule,
   bool aimTimerSlow_ = false;
   int streakShown_ = 0;
   std::string ownName_;
+  std::string startName_;  // the name the client was started with (GBK)
   std::string names_[2];
   std::string faces_[2];
   TopBarSide sides_[2];

@@ -6,6 +6,7 @@
 
 #include "client/shell/InputScript.h"
 #include "platform/ArgumentEncoding.h"
+#include "platform/Files.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 
@@ -13,7 +14,10 @@ CuevoraApp::CuevoraApp() : os_(queue_) {}
 
 CuevoraApp::~CuevoraApp() {
   script_.reset();
+  startScreen_.reset();
   shell_.reset();
+  // The local table's programs end after the client has left their table.
+  starter_.reset();
   os_.Close();
 }
 
@@ -51,12 +55,25 @@ bool CuevoraApp::TakeOptions(std::vector<std::string>& args, int& scale, std::st
   return true;
 }
 
+void CuevoraApp::SetStart(StartOptions options, std::string errorUtf8) {
+  starter_ = std::make_unique<GameStarter>(queue_, ProgramDirectory(), std::move(options), std::move(errorUtf8));
+}
+
 bool CuevoraApp::InitInstance(const std::string& commandLine, int scale) {
   try {
     if (!os_.Open(GbkText("斯诺克"))) throw std::runtime_error("游戏主窗口创建失败");
-    shell_.reset(new (std::nothrow) ShellDialog(queue_, os_, commandLine, this));
+    const std::string line = starter_ ? starter_->Prepare(commandLine) : commandLine;
+    shell_.reset(new (std::nothrow) ShellDialog(queue_, os_, line, this));
     if (!shell_) throw std::runtime_error("游戏主窗口创建失败");
     shell_->Open();
+    if (starter_) starter_->Opened(*shell_);
+    if (starter_ && starter_->ShowsStartPanel(line) && shell_->GameWindow()) {
+      startScreen_ = std::make_unique<StartScreen>(shell_->GameWindow()->Game(), [this](std::vector<std::string> args) {
+        restart_ = std::move(args);
+        shell_->RequestExit();
+      });
+      startScreen_->Show();
+    }
     os_.SetScale(scale > 0 ? scale : os_.AutoScale());
     os_.Move(0, 0);
     os_.CenterOnScreen();

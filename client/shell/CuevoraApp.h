@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "client/shell/GameStarter.h"
 #include "client/shell/ShellDialog.h"
+#include "client/shell/StartScreen.h"
+#include "client/shell/StartOptions.h"
 #include "platform/MessageQueue.h"
 #include "platform/OsWindow.h"
 
@@ -20,6 +23,13 @@ class CuevoraApp {
   // name). False when start-up failed; the error box has been shown.
   // scale 0 picks 1 or 2 from the desktop's size.
   bool InitInstance(const std::string& commandLine, int scale = 0);
+  // The start options taken from the command line before InitInstance, or
+  // why they were refused (UTF-8; empty when they were not).
+  void SetStart(StartOptions options, std::string errorUtf8);
+  // After Run: the arguments the program starts again with (a choice made on
+  // the start panel), or none.
+  const std::vector<std::string>& RestartArguments() const { return restart_; }
+  StartScreen* Start() const { return startScreen_.get(); }
   // Runs the message loop until the program ends; returns the exit code.
   int Run();
 
@@ -41,4 +51,7 @@ class CuevoraApp {
   OsWindow os_;
   std::unique_ptr<ShellDialog> shell_;
   std::unique_ptr<class InputScript> script_;
+  std::unique_ptr<GameStarter> starter_;
+  std::unique_ptr<StartScreen> startScreen_;
+  std::vector<std::string> restart_;
 };

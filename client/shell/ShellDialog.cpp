@@ -115,6 +115,7 @@ bool ShellDialog::ParseCommandLine() {
     case LAUNCH_CONNECT: break;
   }
   directory_.SetOwnName(launch_.ownName);
+  if (gameWindow_) gameWindow_->Game().SetStartName(launch_.ownName);
   link_ = std::make_unique<NetLink>(queue_);
   link_->SetSink(this);
   return link_->Connect(launch_.serverAddress, launch_.serverPort);

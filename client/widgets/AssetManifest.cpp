@@ -50,6 +50,13 @@ std::vector<AssetRecord> BuildManifest() {
       One("image\\theme\\Questionmask.png", K::Png, 40, 40),
       One("image\\theme\\btn_OK.png", K::Png, 320, 30, kStrip),
       One("image\\theme\\btn_Cancel.png", K::Png, 320, 30, kStrip),
+      // The start panel and its dialogs.
+      One("image\\theme\\startbk.png", K::Png, 320, 312),
+      One("image\\theme\\joinbk.png", K::Png, 340, 220),
+      One("image\\theme\\hostbk.png", K::Png, 420, 300),
+      Range("image\\theme\\btn_choice_%d.png", K::Png, 0, 4, 880, 36, kStrip),
+      Range("image\\theme\\btn_skill_%d.bmp", K::Bmp, 0, 3, 192, 22, kStrip),
+      One("image\\theme\\btn_copylink.bmp", K::Bmp, 288, 20, kStrip),
       One("image\\theme\\btn_send.bmp", K::Bmp, 160, 20, kStrip),
       One("image\\theme\\btn_emotion.bmp", K::Bmp, 160, 20, kStrip),
       One("image\\theme\\btn_quickchat.bmp", K::Bmp, 160, 20, kStrip),

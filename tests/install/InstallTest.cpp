@@ -84,8 +84,13 @@ TEST_F(InstallTest, TheTreeHoldsTheProgramDirectoryLauncherEntryIconAndFileType)
       EXPECT_NE(name, "VideoReccord");
       continue;
     }
-    EXPECT_TRUE(name == "Cuevora" || name == "libCanvas.so" || name == "libSonavel.so") << name;
+    EXPECT_TRUE(name == "Cuevora" || name == "libCanvas.so" || name == "libSonavel.so" || name == "cuevora-server" ||
+                name == "cuevora-bot")
+        << name;
   }
+  // Hosting and playing the computer start these from the program directory.
+  EXPECT_TRUE(IsExecutable(program / "cuevora-server"));
+  EXPECT_TRUE(IsExecutable(program / "cuevora-bot"));
 
   const fs::path launcher = Prefix() / "bin/cuevora";
   ASSERT_TRUE(IsExecutable(launcher));
@@ -94,9 +99,11 @@ TEST_F(InstallTest, TheTreeHoldsTheProgramDirectoryLauncherEntryIconAndFileType)
   EXPECT_EQ(script.find("eval"), std::string::npos) << script;
 
   const std::string desktop = ReadText(Prefix() / "share/applications/cuevora.desktop");
-  EXPECT_NE(desktop.find("\nExec=cuevora %f\n"), std::string::npos) << desktop;
+  // %u: a web page's cuevora:// link, or a replay file (as a path or a file:// URL).
+  EXPECT_NE(desktop.find("\nExec=cuevora %u\n"), std::string::npos) << desktop;
   EXPECT_NE(desktop.find("\nIcon=cuevora\n"), std::string::npos) << desktop;
-  EXPECT_NE(desktop.find("\nMimeType=application/x-cuevora-replay;\n"), std::string::npos) << desktop;
+  EXPECT_NE(desktop.find("\nMimeType=application/x-cuevora-replay;x-scheme-handler/cuevora;\n"), std::string::npos)
+      << desktop;
   EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/icons/hicolor/scalable/apps/cuevora.svg"));
   const std::string mime = ReadText(Prefix() / "share/mime/packages/cuevora-replay.xml");
   EXPECT_NE(mime.find("<mime-type type=\"application/x-cuevora-replay\">"), std::string::npos) << mime;
@@ -107,9 +114,10 @@ TEST_F(InstallTest, TheTreeHoldsTheProgramDirectoryLauncherEntryIconAndFileType)
 }
 
 // The launcher hands its arguments on untouched (a "*" stays a "*" in a
-// folder full of files), the program it starts connects as the nine tokens
-// say, and SIGTERM ends it cleanly. Its program directory is read-only, so
-// the settings it writes on leaving go to the user's settings folder.
+// folder full of files, a web page's link stays one token), the program it
+// starts connects as they say, and SIGTERM ends it cleanly. Its program
+// directory is read-only, so the settings it writes on leaving go to the
+// user's settings folder.
 TEST_F(InstallTest, TheLauncherStartsTheProgramHeadlessAndItEndsOnSigterm) {
   const fs::path program = Prefix() / "lib/cuevora";
   fs::permissions(program, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -118,65 +126,70 @@ TEST_F(InstallTest, TheLauncherStartsTheProgramHeadlessAndItEndsOnSigterm) {
   fs::create_directories(cwd);
   for (const char* f : {"a", "b", "c"}) std::ofstream(cwd / f) << f;
 
-  LoopbackServer server;
-  const std::string launcher = (Prefix() / "bin/cuevora").string();
-  const std::vector<std::string> args = {launcher, "lobby", "127.0.0.1", std::to_string(server.Port()), "*",
-                                         "t4",     "t5",    "t6",        "me",                           "8"};
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                  "XDG_CONFIG_HOME=" + (root_ / "config").string(),
-                                  "XDG_DATA_HOME=" + (root_ / "data").string(),
-                                  "XDG_STATE_HOME=" + (root_ / "state").string()};
-  // The program's own leak checks belong to the program tests; here a report
-  // about the libraries it unloads at exit would only hide the exit code.
-  env.push_back("LSAN_OPTIONS=detect_leaks=0");
-  for (char** e = environ; *e; ++e) {
-    const std::string v = *e;
-    if (v.rfind("SDL_", 0) != 0 && v.rfind("XDG_", 0) != 0 && v.rfind("LSAN_OPTIONS=", 0) != 0) env.push_back(v);
-  }
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, launcher.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-
-  // The greeting is 15 bytes; its arrival says the program is up.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  bool greeted = false;
-  while (!greeted && std::chrono::steady_clock::now() < deadline) {
-    if (server.TryAccept()) server.Poll();
-    greeted = server.Received().size() >= 15;
-    if (!greeted) ::poll(nullptr, 0, 10);
-  }
-  EXPECT_TRUE(greeted);
-  // The launcher replaced itself with the program.
-  std::error_code ec;
-  EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec), fs::canonical(program / "Cuevora"));
-
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  int code = -1;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < end) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) {
-      code = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-      break;
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "link" : "nine tokens");
+    LoopbackServer server;
+    const std::string launcher = (Prefix() / "bin/cuevora").string();
+    const std::string port = std::to_string(server.Port());
+    const std::vector<std::string> args =
+        link ? std::vector<std::string>{launcher, "cuevora://127.0.0.1:" + port + "/?name=me"}
+             : std::vector<std::string>{launcher, "lobby", "127.0.0.1", port, "*", "t4", "t5", "t6", "me", "8"};
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                    "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+                                    "XDG_DATA_HOME=" + (root_ / "data").string(),
+                                    "XDG_STATE_HOME=" + (root_ / "state").string()};
+    // The program's own leak checks belong to the program tests; here a report
+    // about the libraries it unloads at exit would only hide the exit code.
+    env.push_back("LSAN_OPTIONS=detect_leaks=0");
+    for (char** e = environ; *e; ++e) {
+      const std::string v = *e;
+      if (v.rfind("SDL_", 0) != 0 && v.rfind("XDG_", 0) != 0 && v.rfind("LSAN_OPTIONS=", 0) != 0) env.push_back(v);
     }
-    ::poll(nullptr, 0, 20);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, launcher.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // The greeting is 15 bytes; its arrival says the program is up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool greeted = false;
+    while (!greeted && std::chrono::steady_clock::now() < deadline) {
+      if (server.TryAccept()) server.Poll();
+      greeted = server.Received().size() >= 15;
+      if (!greeted) ::poll(nullptr, 0, 10);
+    }
+    EXPECT_TRUE(greeted);
+    // The launcher replaced itself with the program.
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec), fs::canonical(program / "Cuevora"));
+
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    int code = -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        break;
+      }
+      ::poll(nullptr, 0, 20);
+    }
+    if (code == -1) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::is_regular_file(root_ / "config/cuevora/GameOption.op"));
+    EXPECT_FALSE(fs::exists(program / "GameOption.op"));
   }
-  if (code == -1) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-  }
-  EXPECT_EQ(code, 0);
-  EXPECT_TRUE(fs::is_regular_file(root_ / "config/cuevora/GameOption.op"));
-  EXPECT_FALSE(fs::exists(program / "GameOption.op"));
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ TEST(PracticeEndToEnd, TheShownLayoutMatchesTheShotTool) {
            "stopped " << (dir / "after.txt").string() << "\n"
            "quit\n";
   }
-  const int code = RunProgram({}, {"CUEVORA_TEST_INPUT=" + script.string()}, 60000);
+  // --practice: the practice table without the start panel over it.
+  const int code = RunProgram({"--practice"}, {"CUEVORA_TEST_INPUT=" + script.string()}, 60000);
   ASSERT_EQ(code, 0);
   const std::string shot = ReadText(dir / "shot.txt");
   ASSERT_FALSE(shot.empty());

@@ -143,7 +143,8 @@ TEST_F(ReplayProgram, RecordedPracticePlaysBackToTheSameLayout) {
                                  "until-stopped\nstopped " + after2 + "\n"
                                  "move 635 10\ndown 635 10\nup 635 10\n"             // stop recording
                                  "wait 100\nquit\n");
-  const ProgramRun recorded = RunProgram({}, record, dir);
+  // --practice: the practice table without the start panel over it.
+  const ProgramRun recorded = RunProgram({"--practice"}, record, dir);
   ASSERT_EQ(recorded.code, 0) << recorded.errors;
   std::set<fs::path> made;
   for (const fs::path& p : Recordings(folder))

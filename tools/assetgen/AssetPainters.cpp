@@ -53,6 +53,7 @@ bool Matches(const Route& route, const AssetFile& file) {
 Painter FindPainter(const AssetFile& file) {
   for (const Route& route : kRoutes)
     if (Matches(route, file)) return route.painter;
+  if (const Painter start = FindStartPainter(file)) return start;
   return FindUiPainter(file);
 }
 

@@ -54,5 +54,8 @@ Painted PaintRefereeDigits(const AssetFile& file);
 Painted PaintFace(const AssetFile& file);
 Painted PaintEmotion(const AssetFile& file);
 
+// The start panel, its dialogs and their buttons; null for other files.
+Painter FindStartPainter(const AssetFile& file);
+
 // The wallpaper theme names (thumbnail labels), index 0..11.
 const char* WallpaperName(int index);
