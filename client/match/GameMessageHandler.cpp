@@ -2,6 +2,7 @@
 
 #include "client/net/GameMessageId.h"
 #include "client/net/RefereeEvent.h"
+#include "client/table/ShotParams.h"
 #include "client/table/TableGeometry.h"
 #include "client/tableview/TableView.h"
 
@@ -35,10 +36,18 @@ bool PlacementFits(const BallPlacement& b) {
          b.y <= table::kTableHeight + kPocketDepth;
 }
 
+// The shot of a phase-5 snapshot: the server relays only shots it has
+// checked, so every field lies in the range a shot panel can give (power,
+// elevation, a hit point on the ball) and the aim point on the window.
+bool ShotFits(const ShotParams& shot) {
+  return OnWindow(shot.aimX, shot.aimY) && SanitizeShot(shot) == shot;
+}
+
 // Whether a decoded snapshot describes a table this client can show: a known
-// phase, balls on the table, seats that exist, a ball kind and an end that
-// have names. The server never sends anything else; a snapshot that does is
-// refused whole, like a malformed one.
+// phase, balls on the table, seats that exist, a shot a player could play and
+// an end that has a name. The server never sends anything else; a snapshot
+// that does is refused whole, like a malformed one. A ball kind without a
+// picture is no reason to refuse one: the turn is announced without it.
 bool SnapshotFits(const TableSnapshot& s) {
   if (s.phase == PHASE_RESET) return true;
   if (s.phase < PHASE_BALL_IN_HAND || s.phase > PHASE_GAME_OVER) return false;
@@ -46,8 +55,7 @@ bool SnapshotFits(const TableSnapshot& s) {
     if (!PlacementFits(s.placements[i])) return false;
   if (s.striker >= kSeats) return false;
   if ((s.events & (EVENT_SHOW_VALUE | EVENT_CONCEDE)) && s.eventSeat >= kSeats) return false;
-  if ((s.events & EVENT_STRIKER_CONTINUES) && (s.ballKind < 1 || s.ballKind > 7)) return false;
-  if (s.phase == PHASE_BALLS_MOVING && !OnWindow(s.shotInPlay.aimX, s.shotInPlay.aimY)) return false;
+  if (s.phase == PHASE_BALLS_MOVING && !ShotFits(s.shotInPlay)) return false;
   if (s.phase == PHASE_GAME_OVER &&
       (s.result.winner >= kSeats || s.result.other >= kSeats || s.result.endKind > END_GIVE_UP))
     return false;

@@ -1,5 +1,6 @@
 #include "client/match/SnookerGame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -62,7 +63,8 @@ SnookerGame::SnookerGame(::Clock& clock)
     replay_.RecordShot(record);
   };
   scene_.ballsStopped = [this] {
-    if (replay_.Playing()) replay_.Player().OnBallsStopped();
+    // A notice that arrives while a shot runs belongs to one cut short.
+    if (replay_.Playing() && !scene_.View().Simulation().IsRunning()) replay_.Player().OnBallsStopped();
   };
   scene_.onPlaced = [this](TablePoint at) { OnPlaced(at); };
   scene_.onChargeStart = [this] { scene_.Buttons().Show(ActionButtons::GIVE_UP, false); };
@@ -201,7 +203,7 @@ IPlayerInfo* SnookerGame::SeatPlayer(int seat) const {
   return dir->GetSeatPlayer(seat);
 }
 
-int SnookerGame::ViewSeat() const { return OwnSeated() ? match_.ownSeat : 0; }
+int SnookerGame::ViewSeat() const { return OwnSeated() && !replay_.Playing() ? match_.ownSeat : 0; }
 
 int SnookerGame::SideOf(int seat) const { return seat == ViewSeat() ? 0 : 1; }
 
@@ -293,6 +295,7 @@ HRESULT SnookerGame::PlayersListed() {
   }
   scene_.Buttons().Show(ActionButtons::START, true);
   scene_.Buttons().Show(ActionButtons::GIVE_UP, false);
+  chatUi_.History().KeepOffButtons();
   return S_OK;
 }
 
@@ -479,6 +482,8 @@ HRESULT SnookerGame::SetPlayerFace(int seat, IPlayerInfo* player, const char* fi
 // Player actions ----------------------------------------------------------------
 
 void SnookerGame::Start() {
+  // Getting ready ends a replay: the table is about to be the match's.
+  if (replay_.Playing()) replay_.Player().ExitPlayer();
   if (matchSession_) Send(MSG_READY_AGAIN, EncodeReadyAgain(uint8_t(OwnSeated() ? match_.ownSeat : 0)));
   else {
     // Unlisted (an open table keeps no seat for it), the client binds with
@@ -504,7 +509,7 @@ void SnookerGame::Start() {
 
 void SnookerGame::ConcedeShot() {
   scene_.Buttons().Show(ActionButtons::CONCEDE, false);
-  if (!OwnStriker() || !match_.concedeAllowed) return;
+  if (!LiveStriker() || !match_.concedeAllowed) return;
   match_.concedeAllowed = 0;
   Send(MSG_CONCEDE_SHOT);
   StopClock();
@@ -512,9 +517,8 @@ void SnookerGame::ConcedeShot() {
 
 void SnookerGame::GiveUp() {
   scene_.Buttons().Show(ActionButtons::GIVE_UP, false);
-  if (!OwnStriker()) return;
-  const int own = match_.ownSeat;
-  if (match_.scores[own] + match_.pointsRemaining < match_.scores[1 - own]) Send(MSG_GIVE_UP);
+  if (!LiveStriker()) return;
+  if (BehindWithTableCleared()) Send(MSG_GIVE_UP);
   else chat_.ShowReferee(GbkText("根据桌面上的剩余球分和双方当前得分，你还有机会赢取本局游戏的胜利"));
 }
 
@@ -566,6 +570,7 @@ void SnookerGame::RestoreNormalCursor() {
 void SnookerGame::SetPlacements(const BallPlacement* placements, int count) {
   // A snapshot ends whatever ran on the table: a shot, charging, practice.
   scene_.StopForSnapshot();
+  shotToReport_ = false;
   for (uintptr_t id : {kPlacementTimer, kAimTimer}) KillTimer(id);
   if (placements && count > 0) {
     std::lock_guard lock(scene_.View().Mutex());
@@ -598,6 +603,8 @@ void SnookerGame::RecordSnapshot(const uint8_t* body, size_t size, bool shotStar
 }
 
 void SnookerGame::EnterPhase(const TableSnapshot& s) {
+  // The history, if the player left it over the table, moves aside for play.
+  chatUi_.History().KeepOffTable();
   switch (s.phase) {
     case PHASE_BALL_IN_HAND: EnterBallInHand(s); break;
     case PHASE_AIMING: EnterAiming(s); break;
@@ -608,8 +615,10 @@ void SnookerGame::EnterPhase(const TableSnapshot& s) {
 }
 
 void SnookerGame::EnterBallInHand(const TableSnapshot& s) {
-  const bool own = OwnStriker();
-  StartClock(15, own);
+  // A replay is only watched: no clock, no timer, no input, whoever's seat
+  // the recorded striker has.
+  const bool own = LiveStriker();
+  if (!replay_.Playing()) StartClock(15, own);
   if (s.striker <= 1) chat_.ShowReferee(FormatGbk("%s开始放自由球", names_[s.striker]));
   scene_.EnterLiveBallInHand(own);
   if (!own) return;
@@ -621,10 +630,15 @@ void SnookerGame::EnterBallInHand(const TableSnapshot& s) {
   scene_.View().SetBallsOn(s.target);
 }
 
-void SnookerGame::OfferGiveUp() {
-  if (!OwnStriker()) return;
+bool SnookerGame::BehindWithTableCleared() const {
+  // The scores and points come from the server or a replay file unchecked:
+  // summed wide so that no value can overflow.
   const int own = match_.ownSeat;
-  if (match_.scores[own] + match_.pointsRemaining >= match_.scores[1 - own]) return;
+  return int64_t(match_.scores[own]) + match_.pointsRemaining < int64_t(match_.scores[1 - own]);
+}
+
+void SnookerGame::OfferGiveUp() {
+  if (!LiveStriker() || !BehindWithTableCleared()) return;
   ActionButtons& b = scene_.Buttons();
   if (b.Shown(ActionButtons::CONCEDE)) b.MoveTo(ActionButtons::GIVE_UP, 330, 520);
   else b.MoveTo(ActionButtons::GIVE_UP, 440, 520);
@@ -632,8 +646,8 @@ void SnookerGame::OfferGiveUp() {
 }
 
 void SnookerGame::EnterAiming(const TableSnapshot& s) {
-  const bool own = OwnStriker();
-  StartClock(30, true);
+  const bool own = LiveStriker();
+  if (!replay_.Playing()) StartClock(30, true);
   ChooseCue(s.striker);
   if (s.concedeAllowed && own) scene_.Buttons().Show(ActionButtons::CONCEDE, true);
   scene_.View().SetTargetMarker(s.target >= 1 && s.target <= 6 ? s.target : 255);
@@ -669,6 +683,8 @@ void SnookerGame::EnterAiming(const TableSnapshot& s) {
 void SnookerGame::EnterBallsMoving(const TableSnapshot& s) {
   ChooseCue(s.striker);
   StopClock();
+  // Every seated client reports a live shot's end; a replay's is its own.
+  AwaitShotEnd(!replay_.Playing());
   scene_.Panel().SetPower(s.shotInPlay.power);
   scene_.Panel().SetElevation(s.shotInPlay.elevation);
   scene_.Panel().SetHitOffsets(s.shotInPlay.sideOffset, s.shotInPlay.heightOffset);
@@ -681,7 +697,9 @@ void SnookerGame::EnterGameOver(const TableSnapshot& s) {
   if (r.endKind == END_WIN || r.endKind == END_GIVE_UP) {
     if (r.endKind == END_GIVE_UP)
       scene_.Referee().Show(int(r.winner) == ViewSeat() ? 17 : 16, 0, time_.TickCount());
-    resultPending_ = true;
+    // A replay's result waits for nothing of the table's: the buttons of a
+    // seated player come back when the playback ends.
+    if (!replay_.Playing()) resultPending_ = true;
     SetTimer(kResultTimer, r.endKind == END_WIN ? 1000 : 1500);
   }
   if (ValidSeat(r.winner)) {
@@ -715,8 +733,8 @@ void SnookerGame::ShowResult() {
     scene_.ShowResultFigure(SideOf(r.winner), true);
     scene_.ShowResultFigure(SideOf(1 - r.winner), false);
   }
-  // Only a seated player can play on.
-  panels_.Result().ContinueButton().SetVisible(OwnSeated() ? 1 : 0);
+  // Only a seated player can play on, and not from a replay's result.
+  panels_.Result().ContinueButton().SetVisible(OwnSeated() && !replay_.Playing() ? 1 : 0);
   resultShown_ = true;
   if (r.endKind == END_GIVE_UP && ValidSeat(r.winner))
     chat_.ShowReferee(FormatGbk("%s认输", names_[1 - r.winner]), MatchChat::kGiveUpColour);
@@ -737,6 +755,7 @@ void SnookerGame::ButtonsBack() {
   scene_.Buttons().Show(ActionButtons::GIVE_UP, false);
   scene_.Buttons().Show(ActionButtons::CONCEDE, false);
   resultPending_ = false;
+  chatUi_.History().KeepOffButtons();
 }
 
 void SnookerGame::ShowRefereeEvents(const TableSnapshot& s) {
@@ -744,8 +763,11 @@ void SnookerGame::ShowRefereeEvents(const TableSnapshot& s) {
   in.snapshot = &s;
   in.names[0] = names_[0];
   in.names[1] = names_[1];
-  in.ownSeat = match_.ownSeat;
-  in.ownSeated = OwnSeated();
+  // A replay is told as a watcher sees it, whoever watches it: the
+  // recording's seat 0 is its own seat.
+  in.replay = replay_.Playing();
+  in.ownSeat = in.replay ? ViewSeat() : match_.ownSeat;
+  in.ownSeated = OwnSeated() && !in.replay;
   const RefereeCalls calls = MakeRefereeCalls(in);
   for (const RefereeCalls::Line& line : calls.lines) chat_.ShowReferee(line.text, line.colour);
   const uint32_t now = time_.TickCount();
@@ -773,6 +795,7 @@ void SnookerGame::OnPlaced(TablePoint at) {
 void SnookerGame::OnShotReleased(const ShotParams& shot) {
   KillTimer(kAimTimer);
   match_.phase = PHASE_BALLS_MOVING;
+  AwaitShotEnd(true);
   Send(MSG_SHOT, EncodeShot(shot));
   StopClock();
   scene_.Buttons().Show(ActionButtons::CONCEDE, false);
@@ -783,6 +806,13 @@ void SnookerGame::OnBallsStopped() {
   if (scene_.Practising()) return;
   if (!match_.tableActive) return;  // a replay's frames are the replay player's
   if (!OwnSeated()) return;
+  // The notice reports the shot it ends: none when the shot was cut short
+  // by a snapshot, and none before the shot a snapshot started again has
+  // been struck and come to rest (a notice the old one posted before it
+  // was stopped arrives late).
+  TableView& view = scene_.View();
+  if (!shotToReport_ || view.ShotsStruck() == strokesBeforeShot_ || view.Simulation().IsRunning()) return;
+  shotToReport_ = false;
   ShotReport report;
   {
     std::lock_guard lock(scene_.View().Mutex());
@@ -793,8 +823,14 @@ void SnookerGame::OnBallsStopped() {
   Send(MSG_SHOT_REPORT, EncodeShotReport(report));
 }
 
+void SnookerGame::AwaitShotEnd(bool report) {
+  // Called as the shot is handed to the view, before its cue strikes.
+  shotToReport_ = report;
+  strokesBeforeShot_ = scene_.View().ShotsStruck();
+}
+
 void SnookerGame::OnPlacementTimer() {
-  if (match_.phase != PHASE_BALL_IN_HAND || !OwnStriker()) {
+  if (match_.phase != PHASE_BALL_IN_HAND || !LiveStriker()) {
     KillTimer(kPlacementTimer);
     return;
   }
@@ -807,7 +843,7 @@ void SnookerGame::OnPlacementTimer() {
 }
 
 void SnookerGame::OnAimTimer() {
-  if (match_.phase != PHASE_AIMING || !OwnStriker()) {
+  if (match_.phase != PHASE_AIMING || !LiveStriker()) {
     KillTimer(kAimTimer);
     return;
   }
@@ -847,7 +883,7 @@ void SnookerGame::ForcedAction() {
     Start();
     return;
   }
-  if (!OwnStriker() || scene_.Practising()) return;
+  if (!LiveStriker() || scene_.Practising()) return;
   if (match_.phase == PHASE_BALL_IN_HAND) {
     KillTimer(kPlacementTimer);
     const TablePoint at = scene_.ForcePlacement();
@@ -1035,18 +1071,26 @@ void SnookerGame::SetNames(const std::string& firstGbk, const std::string& secon
 }
 
 void SnookerGame::PlayShot(const ShotRecord& shot) {
+  // A file may hold any numbers: the shot played and shown is the one the
+  // physics would make of them, aimed no further off the table than a
+  // server relays, so that neither the cue's drawing nor the panel overflows.
+  ShotParams played = SanitizeShot(shot.shot);
+  played.aimX = std::clamp(played.aimX, -1000, 2000);
+  played.aimY = std::clamp(played.aimY, -1000, 2000);
   TableView& view = scene_.View();
   view.StopSimulation();
   view.Simulation().SetPlacements(shot.placements, SHOT_RECORD_BALLS);
-  view.PlayShot(shot.shot);
+  view.PlayShot(played);
   ShotPanel& panel = scene_.Panel();
-  panel.SetPower(shot.shot.power);
-  panel.SetElevation(shot.shot.elevation);
-  panel.SetHitOffsets(shot.shot.sideOffset, shot.shot.heightOffset);
+  panel.SetPower(played.power);
+  panel.SetElevation(played.elevation);
+  panel.SetHitOffsets(played.sideOffset, played.heightOffset);
 }
 
 void SnookerGame::EndPlayback() {
   if (replayPanel_) replayPanel_->SetVisible(0);
+  // A replay's result not shown yet stays unshown; a live one keeps its time.
+  if (!resultPending_) KillTimer(kResultTimer);
   for (int i = 0; i < 2; ++i) {
     names_[i] = namesBeforeReplay_[i];
     sides_[i] = sidesBeforeReplay_[i];
@@ -1054,6 +1098,17 @@ void SnookerGame::EndPlayback() {
   scene_.ResetScene();
   RefreshTopBar();
   scene_.ShowPracticeButton(true);
+  // Playback hid the action buttons: a seated player who is not ready gets
+  // Start back, as the player list would give it.
+  if (OwnSeated() && !match_.tableActive && !resultPending_) {
+    IPlayerInfo* self = SeatPlayer(match_.ownSeat);
+    const bool ready = sides_[0].ready || (self && self->GetState() == PLAYER_READY);
+    ActionButtons& b = scene_.Buttons();
+    b.Show(ActionButtons::START, !ready);
+    b.Show(ActionButtons::GIVE_UP, false);
+    b.Show(ActionButtons::CONCEDE, false);
+    chatUi_.History().KeepOffButtons();
+  }
 }
 
 void SnookerGame::RecordingStarted() {

@@ -222,6 +222,11 @@ class SnookerGame final : public IGameModule,
   IPlayerInfo* SeatPlayer(int seat) const;
   bool OwnSeated() const { return match_.OwnSeated(); }
   bool OwnStriker() const { return match_.OwnIsStriker(); }
+  // The own player strikes in the live match: never while a replay plays,
+  // even one whose recorded striker sits in the own seat.
+  bool LiveStriker() const { return OwnStriker() && !replay_.Playing(); }
+  // Own score plus the points on the table below the other's score.
+  bool BehindWithTableCleared() const;
   // The seat the table is seen from: the own one, else seat 0 (a watcher, a
   // replay), so that "you gave up" is never told to someone who did not play.
   int ViewSeat() const;
@@ -247,6 +252,12 @@ class SnookerGame final : public IGameModule,
   bool resultPending_ = false;
   bool resultShown_ = false;
   bool aimTimerSlow_ = false;
+  // A live shot runs whose end this client reports (the own release, or a
+  // snapshot's shot); a snapshot that stops it clears it. Its notice counts
+  // only once the view has struck it: strokes before it are older shots'.
+  bool shotToReport_ = false;
+  int strokesBeforeShot_ = 0;
+  void AwaitShotEnd(bool report);
   int streakShown_ = 0;
   std::string ownName_;
   std::string startName_;  // the name the client was started with (GBK)

@@ -20,8 +20,10 @@ class ReplayPanel : public MovablePanel {
   static constexpr int32_t kWidth = 254;
   static constexpr int32_t kPlaybackHeight = 70;
   static constexpr int32_t kRecordingHeight = 38;
-  // Where the game shows the panel in each mode.
-  static constexpr POINT kPlaybackAt{100, 40};
+  // Where the game shows the panel in each mode. Playback sits just below
+  // the top bar, over the top rail: the seats' faces, names, scores, target
+  // samples and result marks fill the bar and must stay in sight.
+  static constexpr POINT kPlaybackAt{100, 80};
   static constexpr POINT kRecordingAt{100, 70};
 
   explicit ReplayPanel(ReplayController& controller) : controller_(controller) {}

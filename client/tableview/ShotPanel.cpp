@@ -96,6 +96,15 @@ void ShotPanel::OscillatePower() {
   changed = true;
 }
 
+void ShotPanel::SetHitOffsets(int32_t side, int32_t height) {
+  // Taken wide and held to a band around the ball: a point beyond the band
+  // lands on the rim exactly where the band's edge would put it.
+  constexpr int64_t kBand = 1000;
+  const int64_t x = std::clamp<int64_t>(int64_t(kCentreX) - side, kCentreX - kBand, kCentreX + kBand);
+  const int64_t y = std::clamp<int64_t>(int64_t(kCentreY) - height, kCentreY - kBand, kCentreY + kBand);
+  SetHitMarker(int32_t(x), int32_t(y));
+}
+
 void ShotPanel::SetHitMarker(int32_t x, int32_t y) {
   const int64_t dx = int64_t(x) - kCentreX, dy = int64_t(y) - kCentreY;
   if (dx * dx + dy * dy >= 576) {

@@ -30,7 +30,9 @@ class ShotPanel {
   // One step of the held-button oscillation: 2 per step, turning at 5 and 100.
   void OscillatePower();
   void StartOscillationDownwards() { powerRising_ = false; }
-  void SetHitOffsets(int32_t side, int32_t height) { SetHitMarker(kCentreX - side, kCentreY - height); }
+  // The marker at (214 - side, 42 - height); any offsets, a peer's or a
+  // file's too, whose point off the ball goes onto its rim as SetHitMarker says.
+  void SetHitOffsets(int32_t side, int32_t height);
   // Takes the point inside the radius-24 circle; outside it the marker is
   // moved vertically onto the circle (x clamped to the circle's width).
   void SetHitMarker(int32_t x, int32_t y);

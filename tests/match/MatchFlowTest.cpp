@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "client/net/GameMessages.h"
+#include "client/net/RefereeEvent.h"
 #include "client/table/BallTable.h"
 #include "tests/match/MatchFixture.h"
 
@@ -403,6 +404,107 @@ TEST_F(MatchFlow, RoomEventsFillTheBarAndTheHistory) {
   EXPECT_EQ(face, "7.bmp");
   EXPECT_EQ(Game().SetPlayerFace(0, me, "../../etc/passwd"), E_INVALIDARG);
   EXPECT_EQ(Game().FaceFile(0), "7.bmp");
+}
+
+TEST_F(MatchFlow, AContinueWithABallKindWithoutPictureIsAnnouncedAndTaken) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 0));
+  TakeLines();
+  TableSnapshot s = MakeSnapshot(PHASE_AIMING, 1);
+  s.placements[0] = BallPlacement{300, 250, 1};
+  s.scores[1] = 8;
+  s.events = EVENT_STRIKER_CONTINUES;
+  s.ballKind = 0;
+  DeliverSnapshot(s);
+  EXPECT_EQ(TakeLines(), (Lines{"【裁判】:bob继续击球，目标球为红球"}));
+  EXPECT_EQ(Scene().Referee().Picture(), -1);
+  EXPECT_EQ(Game().Match().phase, PHASE_AIMING);
+  EXPECT_EQ(Game().Match().striker, 1);
+  EXPECT_EQ(Game().Side(1).score, 8);
+  EXPECT_FALSE(Scene().LiveTurn());
+  std::lock_guard lock(Scene().View().Mutex());
+  EXPECT_EQ(Scene().View().Table().GetCueBallPos(), (TablePoint{300, 250}));
+}
+
+TEST_F(MatchFlow, ALateBallsStoppedReportsOnlyTheShotRunningNow) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+  TableSnapshot first = MakeSnapshot(PHASE_BALLS_MOVING, 1);
+  first.shotInPlay = ShotParams{600, 300, 0, 0, 60, 0};
+  DeliverSnapshot(first);
+  // The server starts the table again with another shot; the first one's
+  // notice, posted before it was stopped, arrives only now.
+  TableSnapshot again = MakeSnapshot(PHASE_BALLS_MOVING, 1);
+  again.placements[0] = BallPlacement{150, 150, 1};
+  again.shotInPlay = ShotParams{400, 100, 0, 0, 40, 0};
+  DeliverSnapshot(again);
+  Window().PostMessage(WM_BALLS_STOPPED, 0, 0);
+  EXPECT_TRUE(Sent().empty());
+  RunShotToTheEnd(*this, Scene());
+  Window().PostMessage(WM_BALLS_STOPPED, 0, 0);  // a second notice reports nothing more
+  const std::vector<SentFrame> sent = Sent();
+  ASSERT_EQ(Ids(sent), (IdList{MSG_SHOT_REPORT}));
+  EXPECT_EQ(sent[0].body, ExpectedReport(again, {150, 150}, again.shotInPlay));
+}
+
+TEST_F(MatchFlow, TheHistoryMovesOffTheButtonsAndOffTheTable) {
+  JoinTable();
+  MessageHistory& history = Game().ChatUi().History();
+  history.SetVisible(1);
+  auto settle = [&] {
+    Advance(2000);
+    history.OnFrame();
+    return POINT{history.GetRect()->left, history.GetRect()->top};
+  };
+  // Over the start button: the next player list sends it home.
+  history.MoveTo(POINT{300, 470});
+  Deliver(Room(ROOM_TABLE, 2, PlayerRecord("me", 11, 0) + "`" + PlayerRecord("bob", 12, 1)));
+  EXPECT_TRUE(history.Sliding());
+  POINT at = settle();
+  EXPECT_EQ(at.x, 2);
+  EXPECT_EQ(at.y, 490);
+  // Over the table: a snapshot moves it aside.
+  history.MoveTo(POINT{300, 200});
+  StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+  at = settle();
+  EXPECT_EQ(at.x, 54);
+  EXPECT_EQ(at.y, 490);
+  // Left where it stands when it lies off the table (over the message bar).
+  history.MoveTo(POINT{330, 520});
+  DeliverSnapshot(MakeSnapshot(PHASE_AIMING, 1));
+  EXPECT_FALSE(history.Sliding());
+}
+
+TEST_F(MatchFlow, GivingUpWeighsHostileScoresWithoutOverflow) {
+  struct Case {
+    const char* name;
+    int32_t own, other, remaining;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"own score at the top", INT32_MAX, 0, INT32_MAX, false},
+      {"far behind", INT32_MIN, INT32_MAX, 147, true},
+      {"points remaining at the top", 0, 10, INT32_MAX, false},
+      {"both at the bottom", INT32_MIN, INT32_MIN, INT32_MIN, true},
+  };
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);
+    s.scores[0] = c.own;
+    s.scores[1] = c.other;
+    s.pointsRemaining = c.remaining;
+    DeliverSnapshot(s);
+    EXPECT_EQ(Shown(ActionButtons::GIVE_UP), c.offered);
+    Sent();
+    Game().GiveUp();
+    const std::vector<SentFrame> sent = Sent();
+    bool gaveUp = false;
+    for (const SentFrame& f : sent) gaveUp = gaveUp || f.id == MSG_GIVE_UP;
+    EXPECT_EQ(gaveUp, c.offered);
+    TakeLines();
+  }
 }
 
 TEST_F(MatchFlow, PracticeNeverAsksBeforeLeaving) {

@@ -153,6 +153,34 @@ TEST_F(ReplayScreen, ListThenPlayback) {
   Scene().View().StopSimulation();
 }
 
+// A replayed frame won by the left seat: the panel leaves the top bar, with
+// the winner's mark, in sight.
+TEST_F(ReplayScreen, AFinishedReplayLeavesTheTopBarInSight) {
+  TableSnapshot over;
+  over.phase = PHASE_GAME_OVER;
+  over.ballCount = 22;
+  BallTable table;
+  table.Rack();
+  table.GetPlacements(over.placements, 22);
+  over.scores[0] = 72;
+  over.scores[1] = 40;
+  over.result = GameResult{0, 1, END_WIN, 0, {}};
+  over.recordSize = int32_t(SnapshotBodySize(PHASE_GAME_OVER, 22));
+  ReplayHeader header;
+  SetReplayName(header.firstName, Utf8ToGbk("小明"));
+  SetReplayName(header.secondName, "Bob");
+  const fs::path file = folder_ / "over.cvr";
+  ASSERT_TRUE(CreateReplayFile(file, header));
+  const std::vector<uint8_t> body = EncodeTableSnapshot(over);
+  ASSERT_TRUE(AppendReplayRecord(file, 3, 0, body.data(), body.size()));
+  ASSERT_TRUE(Game().Replay().Open(NativeToGbk(file)));
+  ASSERT_EQ(Scene().Bar().Winner(), 0);
+  const RECT panel = Game().ReplayControls()->WindowRect();
+  EXPECT_GE(panel.top, SeatBar::kRect.bottom);
+  Frame();
+  ExpectScreen("replay_game_over");
+}
+
 // A live frame: the snapshots are recorded, the end of the match ends the
 // recording, and its replay plays the same snapshots until a live one comes.
 TEST_F(ReplayScreen, LiveSnapshotsAreRecordedAndEndAReplay) {

@@ -51,9 +51,12 @@ Layout Simulate(const Layout& from, const ShotParams& shot) {
   return after;
 }
 
-std::vector<uint8_t> Snapshot(uint8_t phase, const Layout& layout, const ShotParams& shot = {}) {
+std::vector<uint8_t> Snapshot(uint8_t phase, const Layout& layout, const ShotParams& shot = {}, uint8_t target = 0,
+                              int32_t events = 0) {
   TableSnapshot s;
   s.phase = phase;
+  s.target = target;
+  s.events = events;
   s.ballCount = 22;
   std::copy(layout.begin(), layout.end(), s.placements);
   s.shotInPlay = shot;
@@ -68,8 +71,8 @@ struct FileWriter {
     EXPECT_TRUE(CreateReplayFile(path, ReplayHeader{}));
   }
   ~FileWriter() { fs::remove(path); }
-  void Snap(uint8_t phase, const Layout& layout, const ShotParams& shot = {}) {
-    const std::vector<uint8_t> b = Snapshot(phase, layout, shot);
+  void Snap(uint8_t phase, const Layout& layout, const ShotParams& shot = {}, uint8_t target = 0, int32_t events = 0) {
+    const std::vector<uint8_t> b = Snapshot(phase, layout, shot, target, events);
     EXPECT_TRUE(AppendReplayRecord(path, 3, phase == PHASE_BALLS_MOVING, b.data(), b.size()));
   }
   void Shot(const Layout& layout, const ShotParams& shot) {
@@ -144,6 +147,52 @@ TEST(ReplayVerify, ConsistentFilesVerifyAndTamperedOnesNameTheShot) {
     SCOPED_TRACE(c.name);
     FileWriter f(std::string("verify_") + std::to_string(int(c.tamper)) + "_");
     WriteFrame(f, c.tamper);
+    const ToolRun run = Verify(f.path);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.output.substr(0, c.output.size()), c.output) << run.output;
+  }
+}
+
+// The last black of a frame, then the referee's restart when the scores are
+// level: the black back on its spot, the cue ball in hand in the D, the black
+// the target and the restart announced (0x002).
+enum class Restart { Level, PinkLeftOn, NotAnnounced };
+
+void WriteLevelFinish(FileWriter& f, Restart variant) {
+  Layout last{};
+  last[0] = {586, 137, 1};
+  last[1] = {700, 40, 1};  // the black, potted by the shot
+  if (variant == Restart::PinkLeftOn) last[2] = {300, 250, 1};
+  f.Snap(PHASE_AIMING, last, {}, 1);
+  f.Shot(last, kPot);
+  const Layout after = Simulate(last, kPot);
+  ASSERT_EQ(after[1].onTable, 0);
+  ASSERT_EQ(after[0].onTable, 1);
+  Layout restart{};
+  restart[0] = {100, 190, 1};
+  restart[1] = {690, 190, 1};
+  f.Snap(PHASE_BALL_IN_HAND, restart, {}, 1, variant == Restart::NotAnnounced ? 0 : 0x002);
+  f.Shot(restart, kSoft);
+}
+
+TEST(ReplayVerify, ALevelFrameRestartedOnTheBlackIsNoDifferenceButOtherBallsStillCount) {
+  struct Case {
+    const char* name;
+    Restart variant;
+    int code;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"level restart", Restart::Level, 0, "verified 1 shot\n"},
+      {"a pink the shot leaves on is gone", Restart::PinkLeftOn, 1,
+       "shot 1 (record 2) differs from record 3: ball 2 comes to rest (300, 250) but the file has it off the table\n"},
+      {"ball in hand without the restart", Restart::NotAnnounced, 1,
+       "shot 1 (record 2) differs from record 3: ball 0 comes to rest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileWriter f(std::string("verify_level_") + std::to_string(int(c.variant)) + "_");
+    WriteLevelFinish(f, c.variant);
     const ToolRun run = Verify(f.path);
     EXPECT_EQ(run.code, c.code);
     EXPECT_EQ(run.output.substr(0, c.output.size()), c.output) << run.output;

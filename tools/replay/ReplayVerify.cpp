@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "client/net/GamePhase.h"
+#include "client/net/RefereeEvent.h"
 #include "client/net/TableSnapshot.h"
+#include "client/net/TargetBall.h"
 #include "client/replay/ShotRecord.h"
 #include "client/table/BallTable.h"
 #include "client/table/StepLoop.h"
@@ -16,6 +18,8 @@ namespace {
 
 constexpr size_t kBalls = SHOT_RECORD_BALLS;
 constexpr int kFirstRed = 7;  // balls 0..6 are the cue ball and the colours
+constexpr size_t kCueBall = 0;
+constexpr size_t kBlack = 1;
 // No real shot comes near this; a file that claims one is refused rather than
 // keeping the tool busy.
 constexpr uint64_t kMaxSteps = 4'000'000;
@@ -26,7 +30,20 @@ struct Item {
   size_t record = 0;  // 1-based record number in the file
   Layout layout{};
   std::optional<ShotParams> shot;  // set for a shot
+  // The referee's new layout for a frame left level after the last black:
+  // the black alone on the table, re-spotted, the cue ball in hand.
+  bool levelRestart = false;
 };
+
+// A level frame starts again on the black: ball in hand, the black the
+// target, the restart announced, and no object ball on the table but the black.
+bool IsLevelRestart(const TableSnapshot& s) {
+  if (s.phase != PHASE_BALL_IN_HAND || s.target != TARGET_BLACK || !(s.events & EVENT_0x002)) return false;
+  if (!s.placements[kBlack].onTable) return false;
+  for (size_t b = kBlack + 1; b < kBalls; ++b)
+    if (s.placements[b].onTable) return false;
+  return true;
+}
 
 std::optional<Item> ItemOf(const ReplayRecord& r, size_t number) {
   Item item;
@@ -44,6 +61,7 @@ std::optional<Item> ItemOf(const ReplayRecord& r, size_t number) {
     return std::nullopt;
   std::copy(s.placements, s.placements + kBalls, item.layout.begin());
   if (s.phase == PHASE_BALLS_MOVING) item.shot = s.shotInPlay;
+  item.levelRestart = IsLevelRestart(s);
   return item;
 }
 
@@ -60,9 +78,13 @@ std::string Describe(const BallPlacement& p) {
   return text;
 }
 
-// Empty when the layout after the shot agrees with the simulated one.
-std::string Compare(const Layout& simulated, const Layout& recorded) {
+// Empty when the layout after the shot agrees with the simulated one. After
+// a level restart the cue ball and the black are where the referee put them,
+// not where the shot left them; every other ball is compared as ever.
+std::string Compare(const Layout& simulated, const Item& next) {
+  const Layout& recorded = next.layout;
   for (size_t b = 0; b < kBalls; ++b) {
+    if (next.levelRestart && (b == kCueBall || b == kBlack)) continue;
     const BallPlacement& s = simulated[b];
     const BallPlacement& r = recorded[b];
     const bool ok = s.onTable ? (r.onTable && r.x == s.x && r.y == s.y) : (b < size_t(kFirstRed) || !r.onTable);
@@ -101,7 +123,7 @@ ReplayVerification VerifyReplay(const ReplayFile& file) {
     Layout after{};
     table.GetPlacements(after.data(), kBalls);
 
-    std::string difference = moving ? "the balls do not come to rest" : Compare(after, items[next].layout);
+    std::string difference = moving ? "the balls do not come to rest" : Compare(after, items[next]);
     if (!difference.empty()) {
       result.differs = true;
       result.difference = "shot " + std::to_string(shotNumber) + " (record " + std::to_string(shot.record) +

@@ -13,7 +13,10 @@
 // A ball the shot leaves on the table must lie in that layout exactly where
 // the simulation left it. A potted red must stay off. A potted colour or cue
 // ball may come back, since the referee re-spots colours and gives the cue
-// ball in hand.
+// ball in hand. When the layout is the restart of a frame left level after
+// the last black (ball in hand, the black the target, the restart announced,
+// the black alone on the table), the cue ball and the black are the
+// referee's to place; the other balls must still agree.
 #include <array>
 #include <cstddef>
 #include <string>
