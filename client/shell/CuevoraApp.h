@@ -40,5 +40,8 @@ class CuevoraApp {
   MessageQueue queue_;
   OsWindow os_;
   std::unique_ptr<ShellDialog> shell_;
+#if CUEVORA_TEST_HOOKS
+  // The end-to-end tests' scripted input; not in the release build.
   std::unique_ptr<class InputScript> script_;
+#endif
 };
