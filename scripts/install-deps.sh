@@ -14,6 +14,7 @@ packages=(
   libpixman-1-dev
   libcairo2-dev libpango1.0-dev
   libasio-dev
+  xvfb
 )
 
 if [ "$(id -u)" -ne 0 ]; then
