@@ -36,8 +36,9 @@ bool DisplayAvailable() {
 // While a box is up, the program must still end on SIGTERM (or SIGINT). SDL
 // turns those signals into a quit event that only the message loop reads,
 // and the loop waits for the box; so for the box's lifetime both signals take
-// their default action again. SDL's X11 box runs in a forked child: that
-// child is told to die with the process, so no box outlives the program.
+// their default action again. Some builds of SDL show the X11 box from a
+// forked child: that child is told to die with the process, so no box
+// outlives the program.
 std::atomic<pid_t> g_boxParent{0};
 
 void TieBoxChildToParent() {

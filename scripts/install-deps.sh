@@ -14,7 +14,7 @@ packages=(
   libpixman-1-dev
   libcairo2-dev libpango1.0-dev
   libasio-dev
-  xvfb
+  xvfb x11-utils
 )
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -1,10 +1,10 @@
 // With a display, a message box is modal: the program waits in it. SIGTERM
 // must still end the program (and take the box with it) whatever box is open.
 // Runs the real program on a private X server (Xvfb), started and stopped by
-// the test; skipped where Xvfb is not installed.
+// the test, and looks for the box with xwininfo; skipped where either is not
+// installed.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
+constexpr const char* kXwininfo = "/usr/bin/xwininfo";
 
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
             posix_spawn_file_actions_t* actions) {
@@ -48,25 +50,17 @@ int WaitEnd(pid_t pid, int timeoutMs) {
   return -1;
 }
 
-// The processes pid has forked (any of its threads).
-std::vector<pid_t> ChildrenOf(pid_t pid) {
-  std::vector<pid_t> out;
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  std::error_code ec;
-  for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
-    std::ifstream in(task.path() / "children");
-    for (pid_t child; in >> child;) out.push_back(child);
-  }
-  return out;
-}
-
-// Whether a process is gone (or only a zombie nobody has reaped yet).
-bool Gone(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  if (!std::getline(in, stat)) return true;
-  const size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+// Whether the display shows a window of this name (xwininfo lists them).
+bool DisplayShows(const std::string& display, const std::string& title) {
+  const std::string command = "xwininfo -display " + display + " -root -tree 2>/dev/null";
+  FILE* out = ::popen(command.c_str(), "r");
+  if (!out) return false;
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+  ::pclose(out);
+  // Each line: id "name": ("instance" "class") ...; only the name counts.
+  return text.find("\"" + title + "\":") != std::string::npos;
 }
 
 // A private X server on a display number of its own choosing.
@@ -107,7 +101,7 @@ class PrivateDisplay {
 };
 
 TEST(ModalBox, SigtermEndsTheProgramWhileAnErrorBoxIsOpen) {
-  if (::access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+  if (::access(kXvfb, X_OK) != 0 || ::access(kXwininfo, X_OK) != 0) GTEST_SKIP() << "Xvfb or xwininfo is not installed";
   PrivateDisplay display;
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
 
@@ -117,16 +111,26 @@ TEST(ModalBox, SigtermEndsTheProgramWhileAnErrorBoxIsOpen) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  // Three lobby tokens: the program shows its start-up error box and waits.
-  const pid_t program = Spawn({ProgramDir() + "/Cuevora", "one", "two", "three"}, env, &actions);
+  // A server address where nobody listens: once its window is up (and SDL
+  // has taken over SIGTERM), the program shows the connection error box.
+  uint16_t port = 0;
+  {
+    LoopbackServer closed;
+    port = closed.Port();
+  }
+  std::vector<std::string> args = {ProgramDir() + "/Cuevora"};
+  for (const std::string& token : NineTokens(port)) args.push_back(token);
+  const pid_t program = Spawn(args, env, &actions);
   posix_spawn_file_actions_destroy(&actions);
   ASSERT_GT(program, 0);
 
-  // The box is up once the program has forked the process that shows it.
-  std::vector<pid_t> box;
+  // The box is up once the display shows its window (named "Cuevora"; the
+  // game window is named otherwise).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while ((box = ChildrenOf(program)).empty() && std::chrono::steady_clock::now() < deadline) ::poll(nullptr, 0, 20);
-  ASSERT_FALSE(box.empty()) << "no message box appeared";
+  bool shown = false;
+  while (!(shown = DisplayShows(display.Name(), "Cuevora")) && std::chrono::steady_clock::now() < deadline)
+    ::poll(nullptr, 0, 50);
+  ASSERT_TRUE(shown) << "no message box appeared";
 
   ::kill(program, SIGTERM);
   const int status = WaitEnd(program, 10000);
@@ -136,10 +140,7 @@ TEST(ModalBox, SigtermEndsTheProgramWhileAnErrorBoxIsOpen) {
   }
   ASSERT_NE(status, -1) << "the program ignored SIGTERM while its box was open";
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-  // The box does not outlive the program.
-  const auto boxDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!Gone(box.front()) && std::chrono::steady_clock::now() < boxDeadline) ::poll(nullptr, 0, 20);
-  EXPECT_TRUE(Gone(box.front()));
+  EXPECT_FALSE(DisplayShows(display.Name(), "Cuevora")) << "the box outlived the program";
 }
 
 }  // namespace
