@@ -4,13 +4,14 @@
 // glyphs with least-recently-used eviction. Lookups are a binary search over
 // an index sorted by character code.
 //
-// Glyph pointers stay valid until their entry is evicted or the cache grows
-// (growing moves the records): use a glyph at once, or fetch between
-// BeginProtect and EndProtect, which make the cache grow instead of evicting
-// anything fetched in that span.
+// Glyph pointers stay valid until their entry is evicted: use a glyph at once,
+// or fetch between BeginProtect and EndProtect, which make the cache grow
+// instead of evicting anything fetched in that span. Growing appends records
+// and never moves the ones already handed out.
 //
 // Window thread only.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -66,7 +67,9 @@ class GlyphFont final : public IGlyphFont {
   int32_t capacity_ = 0;  // 0 = not open
   int32_t count_ = 0;     // index entries in use
   std::vector<IndexEntry> index_;
-  std::vector<Glyph> glyphs_;
+  // A deque, not a vector: appending records keeps every existing one where it
+  // is, so pointers handed out under protection survive growth.
+  std::deque<Glyph> glyphs_;
   int32_t taken_ = 0;              // records ever handed out (slots below this)
   std::vector<uint16_t> freeSlots_;  // records given back after a failed render
   std::shared_ptr<TextFont> font_;

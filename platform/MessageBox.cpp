@@ -1,7 +1,14 @@
 #include "platform/MessageBox.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +33,47 @@ bool DisplayAvailable() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 && *x11) || (wayland && *wayland);
 }
+// While a box is up, the program must still end on SIGTERM (or SIGINT). SDL
+// turns those signals into a quit event that only the message loop reads,
+// and the loop waits for the box; so for the box's lifetime both signals take
+// their default action again. Some builds of SDL show the X11 box from a
+// forked child: that child is told to die with the process, so no box
+// outlives the program.
+std::atomic<pid_t> g_boxParent{0};
+
+void TieBoxChildToParent() {
+  const pid_t parent = g_boxParent.load();
+  if (parent == 0) return;
+#if defined(__linux__)
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+  if (::getppid() != parent) ::_exit(1);  // the program ended before the prctl
+}
+
+class SignalsEndTheProgram {
+ public:
+  SignalsEndTheProgram() {
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, TieBoxChildToParent) == 0;
+    (void)registered;
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(SIGTERM, &fallback, &savedTerm_);
+    ::sigaction(SIGINT, &fallback, &savedInt_);
+    g_boxParent.store(::getpid());
+  }
+  ~SignalsEndTheProgram() {
+    g_boxParent.store(0);
+    ::sigaction(SIGTERM, &savedTerm_, nullptr);
+    ::sigaction(SIGINT, &savedInt_, nullptr);
+  }
+  SignalsEndTheProgram(const SignalsEndTheProgram&) = delete;
+  SignalsEndTheProgram& operator=(const SignalsEndTheProgram&) = delete;
+
+ private:
+  struct sigaction savedTerm_ {};
+  struct sigaction savedInt_ {};
+};
 }  // namespace
 
 void SetMessageBoxHook(MessageBoxHook hook) {
@@ -68,7 +116,12 @@ int ShowMessageBox(const char* textGbk, const char* titleGbk, uint32_t flags) {
   box.numbuttons = int(data.size());
   box.buttons = data.data();
   int pressed = IDOK;
-  if (!DisplayAvailable() || SDL_ShowMessageBox(&box, &pressed) != 0) {
+  bool shown = false;
+  if (DisplayAvailable()) {
+    SignalsEndTheProgram endOnSignal;
+    shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+  }
+  if (!shown) {
     // No display (headless run): the text must not be lost.
     std::fprintf(stderr, "[%s] %s\n", titleUtf8.c_str(), textUtf8.c_str());
     return data.front().buttonid;

@@ -155,6 +155,12 @@ double CpuSeconds(pid_t pid) {
 }
 
 void BM_ProgramStartAndIdle(benchmark::State& state) {
+#if !CUEVORA_TEST_HOOKS
+  // The program is timed through its scripted input, which a release build
+  // leaves out: configure with -DCUEVORA_TEST_HOOKS=ON to measure it.
+  state.SkipWithError("the program is built without its test hooks");
+  return;
+#endif
   const fs::path dir = fs::temp_directory_path() / ("cuevora-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path marker = dir / "first-frame.txt", script = dir / "input.txt";

@@ -15,6 +15,9 @@ void ChatPanels::Create(SnookerScene& scene, MatchChat& chat, MatchSounds& sound
     OptionChanged();
   };
   history_.hoverSound = [&sounds] { sounds.ButtonHover(); };  // the sound checks the effects switch
+  // The game's own buttons and the top bar's sound the same way.
+  scene.Buttons().SetListener(&sounds);
+  scene.Bar().onButtonHover = [&sounds] { sounds.ButtonHover(); };
   history_.findEmotion = [this](const std::string& token) { return emotions_.Find(token); };
   history_.Create(&root, MessageHistory::kHome);
   // Hidden until the player opens it (or a tutorial line does): at its place

@@ -101,17 +101,8 @@ void MatchChat::ShowWarning(const std::string& gbkText) {
 }
 
 void MatchChat::ShowAdmin(const std::string& gbkText) {
-  // Line breaks go: each CR LF pair and each lone LF is dropped.
-  std::string text;
-  for (size_t i = 0; i < gbkText.size(); ++i) {
-    if (gbkText[i] == '\r' && i + 1 < gbkText.size() && gbkText[i + 1] == '\n') {
-      ++i;
-      continue;
-    }
-    if (gbkText[i] == '\n') continue;
-    text += gbkText[i];
-  }
-  Add({GbkText("【管理员消息】:"), 0x00A000, std::move(text), 0x3C0AC8, false});
+  // The notice keeps its line breaks: each starts a new row in the history.
+  Add({GbkText("【管理员消息】:"), 0x00A000, gbkText, 0x3C0AC8, false, true});
 }
 
 void MatchChat::ShowTutorial(int number) {

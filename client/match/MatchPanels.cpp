@@ -48,7 +48,8 @@ void MatchPanels::Create(Control& root, GameOptions& options, const std::string&
   picker_.onSend = [this](const std::string& name) {
     if (sendPhrase) sendPhrase(name);
   };
-  picker_.Create(&root, RECT{EmotionPicker::kPlace.x, EmotionPicker::kPlace.y, 0, 0});
+  const POINT corner = EmotionPicker::kBottomLeft;
+  picker_.Create(&root, RECT{corner.x, corner.y, corner.x, corner.y});
 
   result_.Create(&root, RECT{0, 0, 0, 0});
 

@@ -293,6 +293,7 @@ void SeatBar::OnMouseMove(int x, int y) {
     if (b.hover != (i == over)) {
       b.hover = i == over;
       Invalidate(b.rect);
+      if (b.hover && onButtonHover) onButtonHover();
     }
   }
 }

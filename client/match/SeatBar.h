@@ -71,6 +71,8 @@ class SeatBar {
   bool OnButtonDown(int x, int y);
   bool OnButtonUp(int x, int y);
   std::function<void(Button)> onClick;
+  // The pointer came onto one of the buttons (the hover sound).
+  std::function<void()> onButtonHover;
   RECT ButtonRect(Button b) const { return buttons_[size_t(b)].rect; }
 
  private:

@@ -928,6 +928,10 @@ void SnookerGame::EnsureReplayPanels() {
                                                 ReplayPanel::kPlaybackAt.x + ReplayPanel::kWidth,
                                                 ReplayPanel::kPlaybackAt.y + ReplayPanel::kPlaybackHeight});
   replayPanel_->SetVisible(0);
+  for (SkinButton* b : {&replayPanel_->StopButton(), &replayPanel_->FirstButton(), &replayPanel_->PreviousButton(),
+                        &replayPanel_->PauseButton(), &replayPanel_->ResumeButton(), &replayPanel_->NextButton(),
+                        &replayPanel_->LastButton(), &replayPanel_->ExitButton()})
+    b->listener = &sounds_;  // hover sound
   replayList_ = std::make_unique<ReplayListPanel>();
   const int32_t left = (800 - ReplayListPanel::kWidth) / 2, top = 120;
   replayList_->Create(&scene_.Controls(),

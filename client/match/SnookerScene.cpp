@@ -98,6 +98,7 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
     screen_ = nullptr;
   }
   controls_.AttachToCanvas(window, canvas_, RECT{0, 0, w, h});
+  shotCapture_.Join(controls_);
   LoadOptions(options_);
   view_.cursorObserver = [this](int kind) {
     if (cursorObserver) cursorObserver(kind);
@@ -189,6 +190,7 @@ void SnookerScene::LoadPictures(const std::string& dir) {
 void SnookerScene::Destroy() {
   // The children leave before their root releases the canvas they draw on.
   confirm_.Leave();
+  shotCapture_.Reset();
   rising_.Reset();
   referee_.Reset();
   buttons_.Leave();
@@ -369,7 +371,12 @@ void SnookerScene::OnMouseMove(int x, int y) {
 void SnookerScene::OnButtonDown(int x, int y) {
   if (seatBar_.OnButtonDown(x, y)) return;
   if (x >= ShotPanel::kLeft && x < ShotPanel::kRight && y >= ShotPanel::kTop && y < ShotPanel::kBottom) {
-    if (!charging_ && panel_.OnButtonDown(x - ShotPanel::kLeft, y - ShotPanel::kTop) && captureMouse) captureMouse(true);
+    // Every drag on the panel (power, hit point, elevation) holds the mouse
+    // until its release.
+    if (!charging_) {
+      panel_.OnButtonDown(x - ShotPanel::kLeft, y - ShotPanel::kTop);
+      if (panel_.Dragging()) HoldMouse(true);
+    }
     return;
   }
   // Only practice and the own turn of a live match play on the table.
@@ -389,7 +396,7 @@ void SnookerScene::OnButtonDown(int x, int y) {
     return;
   }
   if (phase_ == 4 && !charging_ && !view_.Stroking()) {
-    if (captureMouse) captureMouse(true);
+    HoldMouse(true);
     charging_ = true;
     if (!practice_ && onChargeStart) onChargeStart();
     SetTimer(window_, kChargeDelayTimer, 500);
@@ -402,7 +409,7 @@ void SnookerScene::OnButtonUp(int x, int y) {
   if (seatBar_.OnButtonUp(x, y)) return;
   if (panel_.Dragging()) {
     panel_.OnButtonUp(x - ShotPanel::kLeft, y - ShotPanel::kTop);
-    if (captureMouse) captureMouse(false);
+    HoldMouse(false);
     return;
   }
   if (charging_) {
@@ -449,8 +456,13 @@ void SnookerScene::StrikeFromKeyboard() {
   }
 }
 
+void SnookerScene::HoldMouse(bool hold) {
+  shotCapture_.Hold(hold);
+  if (captureMouse) captureMouse(hold);
+}
+
 void SnookerScene::ReleaseShot() {
-  if (captureMouse) captureMouse(false);
+  HoldMouse(false);
   KillTimer(window_, kChargeStepTimer);
   KillTimer(window_, kChargeDelayTimer);
   charging_ = false;
@@ -658,7 +670,7 @@ void SnookerScene::CancelCharging() {
     KillTimer(window_, kChargeDelayTimer);
     KillTimer(window_, kChargeStepTimer);
   }
-  if (charging_ && captureMouse) captureMouse(false);
+  if (charging_) HoldMouse(false);
   charging_ = false;
 }
 

@@ -24,6 +24,7 @@
 #include "client/tableview/ResultFigure.h"
 #include "client/tableview/ScorePopup.h"
 #include "client/tableview/NumberLabel.h"
+#include "client/tableview/ShotInputCapture.h"
 #include "client/tableview/ShotPanel.h"
 #include "client/tableview/TableView.h"
 #include "client/widgets/CMyEdit.h"
@@ -120,7 +121,8 @@ class SnookerScene {
   // The sound player (may give null: silent) and the cursor kind observer.
   void SetSoundPlayer(std::function<ISoundPlayer*()> provider);
   std::function<void(int)> cursorObserver;
-  // Mouse capture while the shot is charged or a slider dragged.
+  // The window's mouse capture while the shot is charged or a slider dragged
+  // (the control tree's capture is taken as well, see HoldMouse).
   std::function<void(bool)> captureMouse;
   // The own player released a shot: its parameters and the layout it starts
   // from (the replay recorder keeps both).
@@ -223,6 +225,10 @@ class SnookerScene {
   SystemTextOverlay referee_;
   RisingValue rising_;
   ConfirmBox confirm_;
+  ShotInputCapture shotCapture_;
+  // Holds or gives back both captures of the shot input: the window's and the
+  // control tree's, so a panel over the table never takes the release.
+  void HoldMouse(bool hold);
   std::string programDir_;
   bool liveTurn_ = false;
 

@@ -52,9 +52,11 @@ int FaceNumber(int faceId) {
 int DrawCustomFace(UiImage& face, ISurface* target, int32_t x, int32_t y) {
   if (!target || !face.IsValid()) return 0;
   const int32_t w = std::min(face.Width(), kCustomFaceSize), h = std::min(face.Height(), kCustomFaceSize);
-  if (face.Flag()) {
-    return DrawAlphaImageRectTo(target, x, y, w, h, static_cast<IAlphaSurface*>(face.Surface()), 0, 0, 0);
-  }
+  auto* alpha = static_cast<IAlphaSurface*>(face.Surface());
+  // A TGA's colour is premultiplied: blended as straight alpha its soft
+  // edges would be darkened twice.
+  if (face.Premultiplied()) return target->BlitAlphaRect(x, y, w, h, alpha, 0, 0, ALPHA_PREMULTIPLIED) ? 1 : 0;
+  if (face.Flag()) return DrawAlphaImageRectTo(target, x, y, w, h, alpha, 0, 0, 0);
   return target->BlitRect(x, y, w, h, face.Surface(), 0, 0, BLIT_COPY) ? 1 : 0;
 }
 
@@ -64,6 +66,7 @@ bool MakeFaceThumbnail(UiImage& face, XBitmap& out, int32_t size, uint16_t backg
   if (!face.IsValid() || !src || size <= 0 || !out.Create(size, size)) return false;
   const int32_t w = face.Width(), h = face.Height();
   const bool alpha = face.Flag() != 0;
+  const bool premultiplied = face.Premultiplied();
   auto* alphaSrc = alpha ? static_cast<IAlphaSurface*>(src) : nullptr;
   const int32_t br = background >> 11, bg = (background >> 5) & 0x3F, bb = background & 0x1F;
   for (int32_t ty = 0; ty < size; ++ty) {
@@ -78,9 +81,15 @@ bool MakeFaceThumbnail(UiImage& face, XBitmap& out, int32_t size, uint16_t backg
         for (int32_t x = x0; x < x1 && x < w; ++x) {
           const int32_t o = a ? a[x] : 255;
           const int32_t pr = in[x] >> 11, pg = (in[x] >> 5) & 0x3F, pb = in[x] & 0x1F;
-          r += (pr * o + br * (255 - o)) / 255;
-          g += (pg * o + bg * (255 - o)) / 255;
-          b += (pb * o + bb * (255 - o)) / 255;
+          if (premultiplied) {
+            r += std::min<int32_t>(31, pr + br * (255 - o) / 255);
+            g += std::min<int32_t>(63, pg + bg * (255 - o) / 255);
+            b += std::min<int32_t>(31, pb + bb * (255 - o) / 255);
+          } else {
+            r += (pr * o + br * (255 - o)) / 255;
+            g += (pg * o + bg * (255 - o)) / 255;
+            b += (pb * o + bb * (255 - o)) / 255;
+          }
           ++n;
         }
       }

@@ -25,7 +25,7 @@ int EmotionPicker::OnCreate() {
   rows_ = int32_t(std::floor(std::sqrt(double(n))));
   const int32_t w = kCell * columns_ + 10, h = kCell * rows_ + 30;
   const RECT* r = GetRect();
-  SetRectResize(RECT{r->left, r->top, r->left + w, r->top + h});
+  SetRectResize(RECT{r->left, r->bottom - h, r->left + w, r->bottom});
   if (columns_ > 0 && rows_ > 0) grid_.Create(kCell * columns_, kCell * rows_);
   BuildBackground(w, h);
   selection_.LoadFile(GbkText("image\\theme\\emotion_sel.bmp"));

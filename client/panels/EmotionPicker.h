@@ -17,8 +17,11 @@
 
 class EmotionPicker : public Control {
  public:
-  // Where the picker sits in the window; its size comes from the list.
-  static constexpr POINT kPlace{350, 404};
+  // Where the picker sits in the window: its bottom-left corner, just above
+  // the message bar and over the emotion button, so that it grows upwards
+  // over the table and leaves the buttons below the table free. Its size
+  // comes from the list. Created with a rectangle of no size at that corner.
+  static constexpr POINT kBottomLeft{40, 516};
   static constexpr int32_t kCell = 24;
   static constexpr POINT kGridAt{4, 18};
 

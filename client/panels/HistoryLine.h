@@ -11,4 +11,8 @@ struct HistoryLine {
   std::string text;  // GBK
   uint32_t textColour = 0;
   bool isPicture = false;
+  // The text's line breaks (CR LF or LF) start new rows. Only the
+  // administrator's notices have it: a player's text never starts a row of
+  // its own, so it cannot pass for another line.
+  bool lineBreaksStartRows = false;
 };

@@ -2,11 +2,15 @@
 
 #include "client/panels/ClientSounds.h"
 
-#include <cstring>
-#include "interfaces/ISoundPlayer.h"
+ISoundPlayer* MatchSounds::Player() const { return playerSource ? playerSource() : GetSoundPlayer(); }
+
+void MatchSounds::Play(const std::string& name) const {
+  ISoundPlayer* player = Player();
+  if (player && !name.empty()) player->PlayFile(name.c_str(), 0, 0);
+}
 
 void MatchSounds::ButtonHover() {
-  if (On()) PlaySoundFile("sound\\btnfocus.wav");
+  if (On()) Play("sound\\btnfocus.wav");
 }
 
 void MatchSounds::PlayerEntered() {
@@ -15,11 +19,11 @@ void MatchSounds::PlayerEntered() {
   if (entered_ && now - lastEnter_ <= 500) return;
   entered_ = true;
   lastEnter_ = now;
-  PlaySoundFile("sound\\enter.wav");
+  Play("sound\\enter.wav");
 }
 
 void MatchSounds::PlayerLeft() {
-  if (On()) PlaySoundFile("sound\\exit.wav");
+  if (On()) Play("sound\\exit.wav");
 }
 
 void MatchSounds::PlayerReady(int seat) {
@@ -28,27 +32,27 @@ void MatchSounds::PlayerReady(int seat) {
   if (ready_[seat] && now - lastReady_[seat] <= 499) return;
   ready_[seat] = true;
   lastReady_[seat] = now;
-  PlaySoundFile("sound\\ready.wav");
+  Play("sound\\ready.wav");
 }
 
 void MatchSounds::TimeoutWarning() {
-  if (On()) PlaySoundFile("sound\\Warn.wav");
+  if (On()) Play("sound\\Warn.wav");
 }
 
 void MatchSounds::ClockStep(int seconds) {
   if (!On()) return;
-  if (seconds == 5) PlaySoundFile(RandomFileOf("sound\\hurry\\*.*"));
-  else if (seconds >= 0 && seconds < 5) PlaySoundFile("sound\\clock.mp3");
+  if (seconds == 5) Play(RandomFileOf("sound\\hurry\\*.*"));
+  else if (seconds >= 0 && seconds < 5) Play("sound\\clock.mp3");
 }
 
 void MatchSounds::PotStreak(int potStreak) {
   if (!On() || potStreak < 2) return;
-  PlaySoundFile(potStreak >= 5 ? "pool2\\sound\\combo3.wav" : "pool2\\sound\\combo.wav");
+  Play(potStreak >= 5 ? "pool2\\sound\\combo3.wav" : "pool2\\sound\\combo.wav");
 }
 
 void MatchSounds::GameEnded(bool ownSeatWon) {
   if (!On()) return;
-  ISoundPlayer* player = GetSoundPlayer();
+  ISoundPlayer* player = Player();
   if (!player) return;
   const std::string file = programDir_ + (ownSeatWon ? "\\sound\\win.ogg" : "\\sound\\loss.ogg");
   PlayRequest request{};

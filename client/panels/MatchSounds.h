@@ -3,14 +3,17 @@
 // ready, the timeout warning, the turn clock's last seconds, pot streaks and
 // the end of a game. Each is gated by the sound-effects switch; the enter
 // sound plays at most once per 500 ms, the ready sound at most once per 500
-// ms and seat. Window thread only.
+// ms and seat. As a button listener it plays the hover sound of the buttons
+// it is set on. Window thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "client/widgets/IButtonListener.h"
+#include "interfaces/ISoundPlayer.h"
 #include "platform/Clock.h"
 
-class MatchSounds {
+class MatchSounds final : public IButtonListener {
  public:
   explicit MatchSounds(Clock& clock = DefaultClock()) : clock_(clock) {}
 
@@ -18,6 +21,13 @@ class MatchSounds {
   // the sounds that are named from it.
   std::function<bool()> effectsOn;
   void SetProgramDir(std::string dir) { programDir_ = std::move(dir); }
+  // Where the sounds go: the client's sound player unless set (it may give
+  // null: silence).
+  std::function<ISoundPlayer*()> playerSource;
+
+  // IButtonListener: the pointer came onto a button.
+  void OnHoverEnter(Control*) override { ButtonHover(); }
+  void OnHoverLeave(Control*) override {}
 
   void ButtonHover();
   void PlayerEntered();
@@ -32,6 +42,9 @@ class MatchSounds {
 
  private:
   bool On() const { return !effectsOn || effectsOn(); }
+  ISoundPlayer* Player() const;
+  // PlayFile at the effect volume, without waiting.
+  void Play(const std::string& name) const;
 
   Clock& clock_;
   std::string programDir_ = ".";

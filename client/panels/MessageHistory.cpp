@@ -34,9 +34,9 @@ bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 size_t TokenEnd(const std::string& s, size_t pos) {
   const uint8_t c = uint8_t(s[pos]);
   if (GbkIsLeadByte(c)) return std::min(pos + 2, s.size());
-  if (c == ' ') return pos + 1;
+  if (c == ' ' || c == '\r' || c == '\n') return pos + 1;
   size_t end = pos;
-  while (end < s.size() && s[end] != ' ' && !GbkIsLeadByte(s[end])) ++end;
+  while (end < s.size() && s[end] != ' ' && s[end] != '\r' && s[end] != '\n' && !GbkIsLeadByte(s[end])) ++end;
   return end;
 }
 
@@ -139,9 +139,17 @@ void MessageHistory::Layout(Entry& e) {
     }
     x += w;
   };
-  auto flow = [&](const std::string& s, bool prefix) {
+  // breaks: a CR LF or a lone LF starts a new row (unless it ends the text)
+  // and is not drawn; a lone CR is dropped.
+  auto flow = [&](const std::string& s, bool prefix, bool breaks) {
     size_t pos = 0;
     while (pos < s.size()) {
+      if (breaks && (s[pos] == '\r' || s[pos] == '\n')) {
+        const bool lineBreak = s[pos] == '\n' || (pos + 1 < s.size() && s[pos + 1] == '\n');
+        pos += s[pos] == '\r' && lineBreak ? 2 : 1;
+        if (lineBreak && pos < s.size()) newRow();
+        continue;
+      }
       size_t end = TokenEnd(s, pos);
       int32_t w = width(s, pos, end);
       if (x + w > maxX && x > 0) {
@@ -164,7 +172,7 @@ void MessageHistory::Layout(Entry& e) {
     }
   };
 
-  flow(e.line.prefix, true);
+  flow(e.line.prefix, true, false);
   if (e.picture) {
     const int32_t pw = e.picture->GetWidth(), ph = e.picture->GetHeight();
     if (x + pw > maxX && x > 0) newRow();
@@ -176,7 +184,7 @@ void MessageHistory::Layout(Entry& e) {
     rowHeights.back() = std::max(rowHeights.back(), ph + 2);
     x += pw + 2;
   } else {
-    flow(e.line.text, false);
+    flow(e.line.text, false, e.line.lineBreaksStartRows);
   }
 
   std::vector<int32_t> rowTops(rowHeights.size(), 0);

@@ -4,7 +4,9 @@
 #include <exception>
 #include <new>
 
+#if CUEVORA_TEST_HOOKS
 #include "client/shell/InputScript.h"
+#endif
 #include "platform/ArgumentEncoding.h"
 #include "platform/Files.h"
 #include "platform/Gbk.h"
@@ -13,7 +15,9 @@
 CuevoraApp::CuevoraApp() : os_(queue_) {}
 
 CuevoraApp::~CuevoraApp() {
+#if CUEVORA_TEST_HOOKS
   script_.reset();
+#endif
   startScreen_.reset();
   shell_.reset();
   // The local table's programs end after the client has left their table.
@@ -77,11 +81,13 @@ bool CuevoraApp::InitInstance(const std::string& commandLine, int scale) {
     os_.SetScale(scale > 0 ? scale : os_.AutoScale());
     os_.Move(0, 0);
     os_.CenterOnScreen();
+#if CUEVORA_TEST_HOOKS
     std::vector<std::string> lines;
     if (InputScript::ReadFromEnvironment(lines)) {
       script_ = std::make_unique<InputScript>(queue_, *shell_->GameWindow(), std::move(lines));
       script_->Start();
     }
+#endif
     return true;
   } catch (const std::exception& e) {
     char text[512];

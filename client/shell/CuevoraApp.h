@@ -50,7 +50,10 @@ class CuevoraApp {
   MessageQueue queue_;
   OsWindow os_;
   std::unique_ptr<ShellDialog> shell_;
+#if CUEVORA_TEST_HOOKS
+  // The end-to-end tests' scripted input; not in the release build.
   std::unique_ptr<class InputScript> script_;
+#endif
   std::unique_ptr<GameStarter> starter_;
   std::unique_ptr<StartScreen> startScreen_;
   std::vector<std::string> restart_;

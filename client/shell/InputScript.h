@@ -19,6 +19,9 @@
 // A malformed line (a missing, partly numeric or out-of-range number, or
 // anything but a # comment after the arguments) ends the script and the
 // program with exit code 3.
+//
+// Built only with CUEVORA_TEST_HOOKS (every build but the release one), so
+// the players' program never reads the variable.
 #include <cstdint>
 #include <functional>
 #include <string>

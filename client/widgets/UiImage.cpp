@@ -2,6 +2,7 @@
 
 #include "client/widgets/DrawAlphaImage.h"
 #include "client/widgets/ImageFile.h"
+#include "interfaces/CanvasModes.h"
 
 int UiImage::Load(std::string_view pathGbk) {
   Reset();
@@ -18,6 +19,7 @@ int UiImage::Load(std::string_view pathGbk) {
   }
   if (ExtensionIs(pathGbk, "tga")) {
     flag_ = 1;
+    premultiplied_ = true;
     alpha_ = std::make_unique<XAlphaBitmap>();
     return alpha_->LoadTgaFile(pathGbk);
   }
@@ -41,6 +43,7 @@ int UiImage::IsValid() const {
 
 void UiImage::Reset() {
   flag_ = 0;
+  premultiplied_ = false;
   plain_.reset();
   alpha_.reset();
 }
@@ -50,12 +53,14 @@ int32_t UiImage::Height() const { return IsValid() ? Surface()->GetHeight() : 0;
 
 int UiImage::Draw(ICanvas* canvas, int32_t x, int32_t y, int32_t mode) {
   if (canvas == nullptr || !IsValid()) return 0;
+  if (Premultiplied() && (mode & 3) == 0) return canvas->BlitAlpha(x, y, alpha_->GetSurface(), ALPHA_PREMULTIPLIED) ? 1 : 0;
   if (flag_ == 1) return DrawAlphaImage(canvas, x, y, alpha_->GetSurface(), mode);
   return canvas->Blit(x, y, plain_->GetSurface(), mode);
 }
 
 int UiImage::DrawTo(ISurface* target, int32_t x, int32_t y, int32_t mode) {
   if (target == nullptr || !IsValid()) return 0;
+  if (Premultiplied() && (mode & 3) == 0) return target->BlitAlpha(x, y, alpha_->GetSurface(), ALPHA_PREMULTIPLIED) ? 1 : 0;
   if (flag_ == 1) return DrawAlphaImageTo(target, x, y, alpha_->GetSurface(), mode);
   return target->Blit(x, y, plain_->GetSurface(), mode);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A picture of any format the client loads, chosen by the file's extension:
 // BMP, JPEG and GIF become a plain surface (drawn with the canvas's blits),
-// TGA and PNG an alpha surface (drawn with DrawAlphaImage).
+// TGA and PNG an alpha surface. A TGA's colour comes premultiplied by its
+// alpha (the canvas's reader makes it so) and is drawn with the canvas's
+// premultiplied alpha blit; a PNG's alpha is straight and is drawn with
+// DrawAlphaImage.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -24,6 +27,8 @@ class UiImage {
 
   // 0 = plain surface, 1 = alpha surface.
   int Flag() const { return flag_; }
+  // An alpha surface whose colour is premultiplied (a TGA picture).
+  bool Premultiplied() const { return flag_ == 1 && premultiplied_; }
   // The held surface (null when empty); an IAlphaSurface when Flag() is 1.
   ISurface* Surface() const;
   int32_t Width() const;
@@ -31,6 +36,7 @@ class UiImage {
 
  private:
   int flag_ = 0;
+  bool premultiplied_ = false;
   std::unique_ptr<XBitmap> plain_;
   std::unique_ptr<XAlphaBitmap> alpha_;
 };

@@ -85,13 +85,36 @@ TEST(GlyphCache, ProtectedGlyphsMakeTheCacheGrow) {
   ASSERT_NE(font.GetGlyph('C'), nullptr);
   EXPECT_EQ(font.Capacity(), 4);
   EXPECT_TRUE(font.Holds('A') && font.Holds('B') && font.Holds('C'));
-  // Records fetched before the growth moved; fetched again they are intact.
+  // Fetched again after the growth, the records are intact.
   EXPECT_EQ(font.GetGlyph('A')->advance, advanceA);
   font.EndProtect();
   ASSERT_NE(font.GetGlyph('D'), nullptr);
   ASSERT_NE(font.GetGlyph('E'), nullptr);  // full again: evicts rather than grows
   EXPECT_EQ(font.Capacity(), 4);
   EXPECT_EQ(font.Count(), 4);
+}
+
+TEST(GlyphCache, ProtectedGlyphPointersStayValidWhenTheCacheGrows) {
+  GlyphFont font;
+  ASSERT_EQ(font.Open(nullptr, 1, 4), 1);
+  font.BeginProtect();
+  const char codes[] = "ABCDEFG";
+  Glyph* held[7] = {};
+  int32_t advance[7] = {};
+  for (int i = 0; i < 7; ++i) {
+    held[i] = font.GetGlyph(uint32_t(codes[i]));
+    ASSERT_NE(held[i], nullptr);
+    advance[i] = held[i]->advance;
+  }
+  EXPECT_EQ(font.Capacity(), 8);  // grew once, from 4 to 8, while all were held
+  // Every pointer taken before the growth is still the glyph's record: read
+  // through it (a moved record would be freed memory) and fetch it again.
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(held[i]->advance, advance[i]) << codes[i];
+    EXPECT_GT(held[i]->bufferSize, 0) << codes[i];
+    EXPECT_EQ(font.GetGlyph(uint32_t(codes[i])), held[i]) << codes[i];
+  }
+  font.EndProtect();
 }
 
 TEST(GlyphCache, GrowthStepsAndFailedRendersGiveTheirRecordBack) {

@@ -256,18 +256,19 @@ TEST_F(MatchChatTest, NoticeLinesHaveTheirPrefixesAndColours) {
   }
 }
 
-TEST_F(MatchChatTest, AdminTextLosesItsLineBreaks) {
-  const struct {
-    std::string in, out;
-  } cases[] = {{"a\r\nb\nc", "abc"}, {"\r\n\n", ""}, {"a\rb", "a\rb"}, {"x\r", "x\r"}};
-  for (const auto& c : cases) chat.ShowAdmin(c.in);
-  ASSERT_EQ(lines.size(), std::size(cases));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(lines[i].text, cases[i].out) << "case " << i;
+TEST_F(MatchChatTest, AdminTextKeepsItsLineBreaksForTheHistoryToStartRows) {
+  const std::string texts[] = {"a\r\nb\nc", "\r\n\n", "a\rb", GbkText("欢迎来到斯诺克台球室，\r\n祝您玩得愉快！")};
+  for (const std::string& t : texts) chat.ShowAdmin(t);
+  ASSERT_EQ(lines.size(), std::size(texts));
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    EXPECT_EQ(lines[i].text, texts[i]) << "case " << i;
+    EXPECT_TRUE(lines[i].lineBreaksStartRows);
     EXPECT_EQ(lines[i].prefix, GbkText("【管理员消息】:"));
     EXPECT_EQ(lines[i].prefixColour, 0x00A000u);
     EXPECT_EQ(lines[i].textColour, 0x3C0AC8u);
   }
+  chat.ShowSystem("a\r\nb");  // nobody else's text starts rows
+  EXPECT_FALSE(lines.back().lineBreaksStartRows);
 }
 
 TEST_F(MatchChatTest, TutorialShowsTheHistoryFirst) {

@@ -68,6 +68,29 @@ TEST_F(MessageHistoryTest, EveryLineKindDrawnScrolledUpOneRow) {
   ExpectScreen(host.root.GetCanvas(), RECT{0, 470, 340, 600}, "history_top");
 }
 
+TEST_F(MessageHistoryTest, LineBreaksInAnAdministratorsNoticeStartNewRows) {
+  const int32_t step = history.RowStep();
+  const struct {
+    const char* text;
+    int rows;
+  } cases[] = {
+      {"欢迎来到斯诺克台球室，\r\n祝您玩得愉快！", 2},  // not one wrapped line with "！" alone below
+      {"a\r\nb\nc", 3},
+      {"\n\nx", 3},     // blank rows are kept...
+      {"abc\r\n", 1},  // ...but a break at the end adds none
+      {"a\rb", 1},      // a lone CR is no line break
+  };
+  for (const auto& c : cases) {
+    HistoryLine notice = Line("【管理员消息】:", 0x00A000, c.text, 0x3C0AC8);
+    notice.lineBreaksStartRows = true;
+    history.AddLine(notice);
+    EXPECT_EQ(history.LineHeight(history.LineCount() - 1), c.rows * step) << c.text;
+  }
+  // The same bytes in a player's line flow as one text.
+  history.AddLine(Line("【甲】说:", 0xC8C800, "a\r\nb\nc", 0xFFFFFF));
+  EXPECT_EQ(history.LineHeight(history.LineCount() - 1), step);
+}
+
 TEST_F(MessageHistoryTest, LongLinesWrapAndShortOnesTakeOneRow) {
   history.AddLine(Line("【系统消息】:", 0x0080FF, "练习模式", 0x00FFFC));
   std::string longText;

@@ -395,7 +395,7 @@ TEST_F(MatchFlow, RoomEventsFillTheBarAndTheHistory) {
   EXPECT_EQ(Game().Side(1).name, "");
   EXPECT_EQ(TakeLines(), (Lines{"【bob】断线了", "【bob】走了"}));
   EXPECT_EQ(Game().Notify(2, 0, "a\r\nb\nc"), 1);
-  EXPECT_EQ(TakeLines(), (Lines{"【管理员消息】:abc"}));
+  EXPECT_EQ(TakeLines(), (Lines{"【管理员消息】:a\r\nb\nc"}));  // the history breaks the rows
   EXPECT_EQ(Game().Notify(3, 0, "x"), 0);
   std::string face;
   Game().onFace = [&](int, const std::string& file) { face = file; };

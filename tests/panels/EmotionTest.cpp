@@ -20,7 +20,8 @@ struct PickerFixture : testing::Test {
   void SetUp() override {
     picker.SetEmotions(&pictures);
     picker.onSend = [this](const std::string& s) { sent.push_back(s); };
-    picker.Create(&host.root, RECT{EmotionPicker::kPlace.x, EmotionPicker::kPlace.y, 0, 0});
+    const POINT corner = EmotionPicker::kBottomLeft;
+    picker.Create(&host.root, RECT{corner.x, corner.y, corner.x, corner.y});
     picker.SetVisible(1);
   }
   POINT Cell(int row, int column) {
@@ -39,7 +40,7 @@ TEST_F(PickerFixture, GridOfTheListMatchesTheReference) {
   host.Mouse(WM_MOUSEMOVE, p.x, p.y);
   EXPECT_EQ(picker.HoverRow(), 2);
   EXPECT_EQ(picker.HoverColumn(), 3);
-  host.ExpectScreen("emotion_picker", RECT{340, 394, 540, 590});
+  host.ExpectScreen("emotion_picker", RECT{30, 332, 230, 528});
 }
 
 TEST_F(PickerFixture, AClickSendsTheEmotionsNameAndHides) {

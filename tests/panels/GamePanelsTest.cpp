@@ -118,6 +118,23 @@ TEST_F(GamePanels, EmotionButtonOpensThePickerAndSettingsHideIt) {
   EXPECT_FALSE(panels.Picker().IsVisible()) << "the settings take the picker's place";
 }
 
+// The picker opens above the message bar and clear of the buttons below the
+// table: with it open, the practice button still takes its click (over the
+// button, the picker used to take it as a chosen emotion).
+TEST_F(GamePanels, TheOpenEmotionPickerLeavesThePracticeButtonFree) {
+  MatchPanels& panels = Game().Panels();
+  Click(62, 565);  // the emotion button
+  ASSERT_TRUE(panels.Picker().IsVisible());
+  const RECT picker = panels.Picker().WindowRect();
+  const RECT practice = Game().Scene().Buttons().Button(ActionButtons::PRACTICE).WindowRect();
+  EXPECT_LE(picker.bottom, 516) << "above the message bar";
+  EXPECT_TRUE(picker.right <= practice.left || picker.left >= practice.right || picker.bottom <= practice.top ||
+              picker.top >= practice.bottom)
+      << "the picker covers the practice button";
+  Click((practice.left + practice.right) / 2, (practice.top + practice.bottom) / 2);
+  EXPECT_TRUE(Game().Scene().Practising());
+}
+
 TEST_F(GamePanels, LobbyCustomFaceShowsOnTheCardAndTheTopBarAndBadNamesAreRefused) {
   // The lobby's face folder below the program directory, removed afterwards.
   const fs::path folder = ProgramDirectory() / "customface";

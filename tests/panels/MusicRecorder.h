@@ -1,20 +1,27 @@
 #pragma once
-// A sound player that only notes the background music requests it gets, so
-// the tests can see what the settings ask of the sound library.
+// A sound player that only notes the requests it gets, so the tests can see
+// what the settings and the match's events ask of the sound library.
 #include <string>
 #include <vector>
 
 #include "interfaces/ISoundPlayer.h"
 
 struct MusicRecorder final : ISoundPlayer {
-  std::vector<std::string> calls;  // "play <file>", "stop", "volume <n>"
+  std::vector<std::string> calls;    // music: "play <file>", "stop", "volume <n>"
+  std::vector<std::string> effects;  // effects: "<file>", or "<file> @<volume>" for PlayFileEx
 
   HRESULT QueryInterface(const GUID&, void**) override { return E_NOINTERFACE; }
   int32_t AddRef() override { return 1; }
   int32_t Release() override { return 1; }
   BOOL Init(HWND) override { return 1; }
-  int32_t PlayFileEx(const PlayRequest*, BOOL) override { return -1; }
-  int32_t PlayFile(const char*, int32_t, BOOL) override { return -1; }
+  int32_t PlayFileEx(const PlayRequest* request, BOOL) override {
+    effects.push_back(std::string(request->name) + " @" + std::to_string(request->volume));
+    return 1;
+  }
+  int32_t PlayFile(const char* name, int32_t, BOOL) override {
+    effects.push_back(name);
+    return 1;
+  }
   int32_t StopSound(int32_t, BOOL, BOOL) override { return 0; }
   int32_t PlayFileAfterEx(const AfterRequest*, BOOL) override { return -1; }
   int32_t PlayFileAfter(const char*, int32_t, int32_t) override { return -1; }

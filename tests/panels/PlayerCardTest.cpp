@@ -54,6 +54,7 @@ struct FaceFolder {
   FaceFolder() {
     fs::create_directories(faces);
     WriteRoundFace((faces / "round.png").string());
+    WriteRoundFaceTga((faces / "round.tga").string());
     fs::copy_file(ProgramDirectory() / "faces" / "5.bmp", faces / "Plain.BMP");
     WriteBytes((faces / "notes.doc").string(), Bytes{'h', 'i'});
     WriteRoundFace((dir / "secret.png").string());
@@ -90,6 +91,44 @@ TEST(CustomFace, PngBlendsBmpIsOpaqueOtherNamesAreRefused) {
   EXPECT_FALSE(LoadCustomFace(face, folder.Gbk(), std::string(kMaxFaceNameBytes, 'a') + ".png"));
   EXPECT_EQ(FaceNumber(1234), 234);
   EXPECT_EQ(FaceNumber(-1), 999);
+}
+
+// A TGA face comes premultiplied and a PNG face straight: the same picture in
+// either format looks the same in the card's box and as the top bar's small
+// face, its soft edge included (blended as straight alpha the TGA's edge
+// would come out dark).
+TEST(CustomFace, TgaAndPngOfOneFaceBlendAlike) {
+  PanelHost host;
+  FaceFolder folder;
+  UiImage png, tga;
+  ASSERT_TRUE(LoadCustomFace(png, folder.Gbk(), "round.png"));
+  ASSERT_TRUE(LoadCustomFace(tga, folder.Gbk(), "round.tga"));
+  EXPECT_FALSE(png.Premultiplied());
+  EXPECT_TRUE(tga.Premultiplied());
+  const uint16_t background = 0x1926;
+  auto farApart = [](uint16_t a, uint16_t b) {
+    return std::abs((a >> 11) - (b >> 11)) > 2 || std::abs(((a >> 5) & 0x3F) - ((b >> 5) & 0x3F)) > 2 ||
+           std::abs((a & 0x1F) - (b & 0x1F)) > 2;
+  };
+  XBitmap fromPng, fromTga;
+  for (auto [face, out] : {std::pair{&png, &fromPng}, std::pair{&tga, &fromTga}}) {
+    SCOPED_TRACE(face == &png ? "png" : "tga");
+    ASSERT_TRUE(out->Create(kCustomFaceSize, kCustomFaceSize));
+    out->GetSurface()->Fill(background, nullptr);
+    ASSERT_EQ(DrawCustomFace(*face, out->GetSurface(), 0, 0), 1);
+  }
+  int differing = 0;
+  for (int y = 0; y < kCustomFaceSize; ++y)
+    for (int x = 0; x < kCustomFaceSize; ++x) differing += farApart(fromPng.GetRow(y)[x], fromTga.GetRow(y)[x]);
+  EXPECT_EQ(differing, 0) << "pixels of the box that differ";
+
+  XBitmap smallPng, smallTga;
+  ASSERT_TRUE(MakeFaceThumbnail(png, smallPng, 32, background));
+  ASSERT_TRUE(MakeFaceThumbnail(tga, smallTga, 32, background));
+  differing = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) differing += farApart(smallPng.GetRow(y)[x], smallTga.GetRow(y)[x]);
+  EXPECT_EQ(differing, 0) << "pixels of the small face that differ";
 }
 
 PlayerInfo Player(const char* utf8Name, int score, int wins, int losses, int draws, int escapes, int face) {

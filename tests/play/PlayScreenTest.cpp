@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "client/shell/CuevoraApp.h"
+#include "tests/panels/MusicRecorder.h"
 #include "platform/FilePath.h"
 #include "platform/Gbk.h"
 #include "platform/Files.h"
@@ -340,6 +341,75 @@ TEST_F(PlayScreen, TheFrameTickPausesWhileNothingMoves) {
   EXPECT_TRUE(view.FramesRunning());
   Scene().ShowScorePopup(0, 1);
   EXPECT_TRUE(Scene().Animating());
+}
+
+// A panel lying over the table (here the help) must not swallow the button
+// going up: the shot input holds the control tree's capture, so the release
+// ends the charge and the shot goes at the power the panel shows at release;
+// a drag on the shot panel ends there too.
+TEST_F(PlayScreen, AReleaseOverAnOpenPanelReachesTheShotInput) {
+  StartPracticeInHand();
+  Click(28 + 130, 105 + 225);  // the cue ball down in the D
+  ASSERT_EQ(Scene().Phase(), 4);
+  HelpPanel& help = Window().Game().ChatUi().Help();
+  if (!help.IsVisible()) help.Toggle();
+  ASSERT_TRUE(help.IsVisible());
+  const RECT over = help.WindowRect();
+  const int overX = (over.left + over.right) / 2, overY = (over.top + over.bottom) / 2;
+  ASSERT_GT(over.left, 28 + 10);  // the table shows left of the panel
+
+  // A drag on the shot panel's power bar, released over the help.
+  const int barX = ShotPanel::kLeft + 60, barY = ShotPanel::kTop + 50;
+  Send(WM_MOUSEMOVE, barX, barY);
+  Send(WM_LBUTTONDOWN, barX, barY);
+  ASSERT_TRUE(Scene().Panel().Dragging());
+  Send(WM_MOUSEMOVE, overX, overY);
+  Send(WM_LBUTTONUP, overX, overY);
+  EXPECT_FALSE(Scene().Panel().Dragging());
+  const int32_t afterDrag = Scene().Panel().GetPower();
+  Send(WM_MOUSEMOVE, barX + 30, barY);  // back over the bar: the drag is over
+  EXPECT_EQ(Scene().Panel().GetPower(), afterDrag);
+
+  // The charge, released over the help.
+  const int tableX = 28 + 5, tableY = 105 + 190;
+  Send(WM_MOUSEMOVE, tableX, tableY);
+  Send(WM_LBUTTONDOWN, tableX, tableY);
+  ASSERT_TRUE(Scene().Charging());
+  Window().SendMessage(WM_TIMER, SnookerScene::kChargeDelayTimer, 0);
+  for (int i = 0; i < 7; ++i) Window().SendMessage(WM_TIMER, SnookerScene::kChargeStepTimer, 0);
+  Send(WM_MOUSEMOVE, overX, overY);
+  const int32_t shown = Scene().Panel().GetPower();
+  Send(WM_LBUTTONUP, overX, overY);
+  EXPECT_FALSE(Scene().Charging());
+  EXPECT_EQ(Scene().View().Shot().power, shown);
+  EXPECT_TRUE(Scene().View().Stroking());
+}
+
+// The pointer coming onto a button of the game (below the table), of the top
+// bar or of the replay panel plays the hover sound once, until it leaves.
+TEST_F(PlayScreen, GameTopBarAndReplayButtonsSoundOnHover) {
+  MusicRecorder player;
+  Window().Game().Sounds().playerSource = [&player] { return &player; };
+  const std::vector<std::string> once{"sound\\btnfocus.wav"};
+  auto hoverOnce = [&](const RECT& r, const char* what) {
+    player.effects.clear();
+    Send(WM_MOUSEMOVE, 10, 300);  // off every button
+    Send(WM_MOUSEMOVE, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Send(WM_MOUSEMOVE, (r.left + r.right) / 2 + 1, (r.top + r.bottom) / 2);
+    EXPECT_EQ(player.effects, once) << what;
+  };
+  ASSERT_TRUE(Scene().Buttons().Shown(ActionButtons::PRACTICE));
+  hoverOnce(Scene().Buttons().Button(ActionButtons::PRACTICE).WindowRect(), "practice");
+  hoverOnce(Scene().Bar().ButtonRect(SeatBar::BUTTON_HELP), "help");
+  hoverOnce(Scene().Bar().ButtonRect(SeatBar::BUTTON_EXIT), "exit");
+
+  Window().Game().ToggleReplayList();  // makes the replay controls
+  Window().Game().ToggleReplayList();
+  ReplayPanel* replay = Window().Game().ReplayControls();
+  ASSERT_NE(replay, nullptr);
+  replay->SetVisible(1);
+  replay->Site()->BringToTop(replay);
+  hoverOnce(replay->ExitButton().WindowRect(), "replay exit");
 }
 
 TEST(SeatBarNames, LongNamesAreCutAtAWholeCharacter) {

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/shell/TestHooks.h"
+
 extern char** environ;
 
 namespace {
@@ -87,6 +89,7 @@ std::string SimulatedLayout(const fs::path& layout, const std::string& shot) {
 }  // namespace
 
 TEST(PracticeEndToEnd, TheShownLayoutMatchesTheShotTool) {
+  SKIP_WITHOUT_TEST_HOOKS();
   const fs::path dir = fs::temp_directory_path() / ("cuevora-practice-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path script = dir / "input.txt";

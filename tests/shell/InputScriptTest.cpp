@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "tests/shell/ChildProgram.h"
+#include "tests/shell/TestHooks.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int RunScript(const std::string& text, std::string* errors) {
 }
 
 TEST(InputScript, MalformedNumbersEndTheProgramWithCodeThree) {
+  SKIP_WITHOUT_TEST_HOOKS();
   const char* lines[] = {
       "move 10",          "move 10 20x",    "down 0x10 5",   "up 1 2 3",       "move 2001 0",
       "move 0 -2001",     "move 99999999999999999999 0", "wait -1", "wait 600001", "wait 1e3",
@@ -39,6 +41,7 @@ TEST(InputScript, MalformedNumbersEndTheProgramWithCodeThree) {
 }
 
 TEST(InputScript, WellFormedLinesRunToTheEnd) {
+  SKIP_WITHOUT_TEST_HOOKS();
   std::string errors;
   EXPECT_EQ(RunScript("move -2000 2000\ndown 400 300 # pressed\nup 400 300\nwait 0\nwait 20\nquit\n", &errors), 0);
   EXPECT_EQ(errors.find("input script"), std::string::npos) << errors;

@@ -26,6 +26,7 @@
 #include "platform/Gbk.h"
 #include "tests/shell/ChildProgram.h"
 #include "tests/shell/LoopbackServer.h"
+#include "tests/shell/TestHooks.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -198,6 +199,7 @@ class WholeFrame : public ::testing::Test {
 };
 
 TEST_F(WholeFrame, PlayedAgainstAScriptedServerThenReplayed) {
+  SKIP_WITHOUT_TEST_HOOKS();
   ScriptedServer server;
   const fs::path folder = fs::path(ProgramDir()) / "VideoReccord";
   const std::set<fs::path> before = Recordings(folder);
