@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "server/MemoryStatistics.h"
 #include "server/PhysicsWorker.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
@@ -49,6 +50,12 @@ class GameServer final : public ITableLink, public IShotRunner {
   // The tables live on the io_context's thread: read them there.
   const Table& TableAt(int i) const { return *tables_.at(size_t(i)); }
   size_t ConnectionCount() const { return connections_.size(); }
+  // The players' statistics, shared by every table (read on the io_context's thread).
+  const MemoryStatistics& Statistics() const { return statistics_; }
+
+  // The ports for the log: a range when they follow one another, otherwise
+  // the lowest and the highest (ephemeral ports come in no order).
+  static std::string DescribePorts(std::vector<uint16_t> ports);
 
   // ITableLink.
   void Send(ConnId conn, const SharedFrame& frame) override;
@@ -72,6 +79,7 @@ class GameServer final : public ITableLink, public IShotRunner {
   ServerConfig config_;
   Clock& clock_;
   ServerLog& log_;
+  MemoryStatistics statistics_;  // before the tables, which keep a reference
   std::vector<std::unique_ptr<asio::ip::tcp::acceptor>> acceptors_;
   std::vector<uint16_t> ports_;
   std::vector<std::unique_ptr<Table>> tables_;
