@@ -45,13 +45,13 @@ class ChildProcess {
   ChildProcess(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options = {}) {
     const std::string exe = program.find('/') == std::string::npos ? ProgramDir() + "/" + program : program;
     int out[2];
-    if (::pipe(out) != 0) return;
+    // Close-on-exec, so that no other child started meanwhile holds the
+    // pipe open; the copies made for the child's output are not.
+    if (::pipe2(out, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (options.captureStdout) posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
     if (!options.workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
     std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -65,7 +65,6 @@ class ChildProcess {
     ::close(out[1]);
     output_ = out[0];
     ::fcntl(output_, F_SETFL, O_NONBLOCK);
-    ::fcntl(output_, F_SETFD, FD_CLOEXEC);
   }
   ~ChildProcess() {
     Kill();
