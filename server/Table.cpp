@@ -764,6 +764,7 @@ void Table::EndFrame(uint8_t winner, uint8_t endKind, const TableSnapshot& base)
     // records, the end of the match and the leave notices.
     log_.Write("table %d: frame over with no winner: both players left, %d:%d", setup_.index, base.scores[0],
                base.scores[1]);
+    SendAll(SystemText(GbkText("双方都已离开，本局没有胜者")));
   } else {
     TableSnapshot s = base;
     s.phase = PHASE_GAME_OVER;

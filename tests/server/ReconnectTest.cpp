@@ -165,6 +165,10 @@ TEST_F(BothAwayTest, NeitherBackEndsTheFrameWithNoWinnerAndAnEscapeForEach) {
   }));
   EXPECT_EQ(stats, (std::vector<std::string>{"Alice`0`-20`1`0`0`0`0`0", "Bob`0`-20`1`0`0`0`0`0"}));
   for (const Received& r : watcher.Seen()) EXPECT_FALSE(Over(r));
+  bool told = false;
+  for (const Received& r : watcher.Seen())
+    told = told || (r.id == MSG_SYSTEM_TEXT && r.Text().find(GbkText("双方都已离开，本局没有胜者")) != std::string::npos);
+  EXPECT_TRUE(told);
   auto list = watcher.Until([](const Received& r) { return r.IsRoom(ROOM_TABLE, 2); });
   ASSERT_TRUE(list);
   EXPECT_EQ(list->Text(1), "");
