@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 preset=${1:-debug}
 cmake --build "build/$preset" --target panel_tests panel_game_tests
 cd "build/$preset/tests/with_canvas"
-CUEVORA_UPDATE_PANEL_REFS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./panel_tests
-CUEVORA_UPDATE_PANEL_REFS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./panel_game_tests
+CUEVORA_UPDATE_REFS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./panel_tests
+CUEVORA_UPDATE_REFS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./panel_game_tests
 ls -l ../../../../tests/panels/ref/*.png

@@ -11,5 +11,5 @@ cd "$root/build/$preset/tests/with_canvas"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy CUEVORA_UPDATE_REFS=1 ./replay_panel_tests --gtest_filter='*Reference*'
 echo "updated: tests/replay/ref/replay_panels.png"
 cmake --build "$root/build/$preset" --target replay_screen_tests
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy CUEVORA_UPDATE_SCREENS=1 ./replay_screen_tests
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy CUEVORA_UPDATE_REFS=1 ./replay_screen_tests
 echo "updated: tests/replay/screens/*.png"

@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 preset=${1:-debug}
 cmake --build "build/$preset" --target play_screen_tests Cuevora asset_pack
 cd "build/$preset/tests/with_canvas"
-CUEVORA_UPDATE_SCREENS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./play_screen_tests
+CUEVORA_UPDATE_REFS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./play_screen_tests
 ls -l ../../../../tests/play/screens/*.png

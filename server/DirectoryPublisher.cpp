@@ -13,9 +13,9 @@ int64_t UnixMillis() {
 
 const char* OutcomeField(FrameOutcome outcome) {
   switch (outcome) {
-    case FrameOutcome::kWin: return "wins";
-    case FrameOutcome::kLoss: return "losses";
-    case FrameOutcome::kEscape: return "escapes";
+    case FrameOutcome::WIN: return "wins";
+    case FrameOutcome::LOSS: return "losses";
+    case FrameOutcome::ESCAPE: return "escapes";
   }
   return "losses";
 }
@@ -71,7 +71,7 @@ void DirectoryPublisher::LoadTally(const std::string& utf8Name, TallyDone done) 
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_ || jobs_.size() >= kMaxQueuedJobs) return;  // the player simply shows the local tally
-    jobs_.push_back(Job{utf8Name, false, FrameOutcome::kWin, 0, std::move(done)});
+    jobs_.push_back(Job{utf8Name, false, FrameOutcome::WIN, 0, std::move(done)});
   }
   wake_.notify_one();
 }

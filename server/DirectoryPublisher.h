@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "server/PlayerStats.h"
+#include "server/PlayerStatistics.h"
 #include "server/ServerLog.h"
 #include "server/directory/DirectoryRecord.h"
 #include "server/directory/RedisLink.h"
@@ -69,7 +69,7 @@ class DirectoryPublisher {
   struct Job {
     std::string name;
     bool record = false;
-    FrameOutcome outcome = FrameOutcome::kWin;
+    FrameOutcome outcome = FrameOutcome::WIN;
     int32_t points = 0;
     TallyDone done;
   };

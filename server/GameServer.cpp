@@ -47,16 +47,17 @@ class GameServer::Sink final : public INetSink {
 };
 
 GameServer::GameServer(asio::io_context& io, const ServerConfig& config, Clock& clock, ServerLog& log,
-                       PhysicsWorker::Simulate simulate, PlayerStats* stats)
-    : io_(io), config_(config), clock_(clock), log_(log), pollTimer_(io),
+                       PhysicsWorker::Simulate simulate, IPlayerStatistics* statistics)
+    : io_(io), config_(config), clock_(clock), log_(log),
+      statistics_(statistics ? *statistics : memoryStatistics_), pollTimer_(io),
       physics_(config.physicsThreads, std::move(simulate), kPhysicsNiceness) {
   for (int i = 0; i < config_.tables; ++i) {
     TableSetup setup;
     setup.index = i;
     setup.timeoutLimit = config_.timeoutLimit;
-    setup.stats = stats;
+    setup.maxPerAddress = size_t(config_.maxPerAddress);
     if (size_t(i) < config_.plan.size()) setup.plan = config_.plan[size_t(i)];
-    tables_.push_back(std::make_unique<Table>(setup, *this, *this, clock_, log_));
+    tables_.push_back(std::make_unique<Table>(setup, *this, *this, statistics_, clock_, log_));
   }
 }
 
@@ -99,9 +100,19 @@ bool GameServer::Start(std::string& error) {
     });
   }
   ArmPoll();
-  log_.Write("listening on %s ports %u..%u for %d tables; %d physics threads", config_.bindAddress.c_str(),
-             ports_.front(), ports_.back(), config_.tables, physics_.ThreadCount());
+  log_.Write("listening on %s %s for %d tables; %d physics threads", config_.bindAddress.c_str(),
+             DescribePorts(ports_).c_str(), config_.tables, physics_.ThreadCount());
   return true;
+}
+
+std::string GameServer::DescribePorts(std::vector<uint16_t> ports) {
+  if (ports.empty()) return "no ports";
+  if (ports.size() == 1) return "port " + std::to_string(ports[0]);
+  bool consecutive = true;
+  for (size_t i = 1; i < ports.size(); ++i) consecutive = consecutive && ports[i] == ports[i - 1] + 1;
+  std::sort(ports.begin(), ports.end());
+  const std::string range = std::to_string(ports.front()) + ".." + std::to_string(ports.back());
+  return consecutive ? "ports " + range : "ports " + range + " (not consecutive)";
 }
 
 void GameServer::Stop() {
@@ -157,11 +168,11 @@ void GameServer::Accept(int table) {
     connections_[id] = c;
     const asio::ip::tcp::endpoint peer = c->socket.remote_endpoint(ignored);
     if (!tables_[size_t(table)]->OnConnect(id, ignored ? std::string() : peer.address().to_string())) {
+      // Refused: the table has sent the reason and asked to close after a
+      // linger; reading on notices the peer leave first.
       c->attached = false;
-      Finish(c, false, nullptr);
-    } else {
-      Read(c);
     }
+    Read(c);
     Accept(table);
   });
 }

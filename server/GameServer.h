@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "server/MemoryStatistics.h"
 #include "server/PhysicsWorker.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
@@ -32,9 +33,9 @@ class GameServer final : public ITableLink, public IShotRunner {
 
   // simulate: what the physics threads run for each shot (tests wrap
   // SimulateShot to hold a shot back); empty for SimulateShot itself.
-  // stats: where the tables keep tallies (null: each table in memory).
+  // statistics: where the tables keep tallies (null: in this process's memory).
   GameServer(asio::io_context& io, const ServerConfig& config, Clock& clock, ServerLog& log,
-             PhysicsWorker::Simulate simulate = {}, PlayerStats* stats = nullptr);
+             PhysicsWorker::Simulate simulate = {}, IPlayerStatistics* statistics = nullptr);
   ~GameServer() override;
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
@@ -51,6 +52,13 @@ class GameServer final : public ITableLink, public IShotRunner {
   const Table& TableAt(int i) const { return *tables_.at(size_t(i)); }
   Table& TableAt(int i) { return *tables_.at(size_t(i)); }
   size_t ConnectionCount() const { return connections_.size(); }
+  // The players' statistics kept in memory, shared by every table when no
+  // other store was given (read on the io_context's thread).
+  const MemoryStatistics& Statistics() const { return memoryStatistics_; }
+
+  // The ports for the log: a range when they follow one another, otherwise
+  // the lowest and the highest (ephemeral ports come in no order).
+  static std::string DescribePorts(std::vector<uint16_t> ports);
 
   // ITableLink.
   void Send(ConnId conn, const SharedFrame& frame) override;
@@ -74,6 +82,8 @@ class GameServer final : public ITableLink, public IShotRunner {
   ServerConfig config_;
   Clock& clock_;
   ServerLog& log_;
+  MemoryStatistics memoryStatistics_;  // before the tables, which keep a reference
+  IPlayerStatistics& statistics_;       // the store given, or memoryStatistics_
   std::vector<std::unique_ptr<asio::ip::tcp::acceptor>> acceptors_;
   std::vector<uint16_t> ports_;
   std::vector<std::unique_ptr<Table>> tables_;

@@ -2,7 +2,7 @@
 
 #include "platform/Gbk.h"
 
-PlayerTally& RedisPlayerStats::Entry(const std::string& name, bool& isNew) {
+PlayerTally& RedisPlayerStats::Entry(const std::string& name, bool& isNew) const {
   auto it = cache_.find(name);
   isNew = it == cache_.end();
   if (!isNew) return it->second;
@@ -12,7 +12,7 @@ PlayerTally& RedisPlayerStats::Entry(const std::string& name, bool& isNew) {
   return cache_[name];
 }
 
-DirectoryPublisher::TallyDone RedisPlayerStats::Update(const std::string& name) {
+DirectoryPublisher::TallyDone RedisPlayerStats::Update(const std::string& name) const {
   std::weak_ptr<bool> alive = alive_;
   return [this, alive, name](const PlayerTally& tally) {
     if (auto a = alive.lock(); a && *a) {
@@ -22,17 +22,18 @@ DirectoryPublisher::TallyDone RedisPlayerStats::Update(const std::string& name) 
   };
 }
 
-PlayerTally RedisPlayerStats::Lookup(const std::string& name) {
+PlayerTally RedisPlayerStats::Lookup(const std::string& name) const {
   bool isNew = false;
   PlayerTally& t = Entry(name, isNew);
   if (isNew) publisher_.LoadTally(GbkToUtf8(name), Update(name));
   return t;
 }
 
-PlayerTally RedisPlayerStats::Record(const std::string& name, FrameOutcome outcome, int32_t points) {
+PlayerTally RedisPlayerStats::Record(const std::string& name, FrameOutcome outcome) {
+  const int32_t points = ScoreChange(outcome);
   bool isNew = false;
   PlayerTally& t = Entry(name, isNew);
-  ApplyOutcome(t, outcome, points);
+  t = Counted(t, outcome);
   const PlayerTally after = t;
   publisher_.RecordResult(GbkToUtf8(name), outcome, points, Update(name));
   return after;

@@ -9,23 +9,24 @@
 #include <unordered_map>
 
 #include "server/DirectoryPublisher.h"
-#include "server/PlayerStats.h"
+#include "server/PlayerStatistics.h"
 
-class RedisPlayerStats final : public PlayerStats {
+class RedisPlayerStats final : public IPlayerStatistics {
  public:
   static constexpr size_t kMaxCached = 20000;
 
   explicit RedisPlayerStats(DirectoryPublisher& publisher) : publisher_(publisher) {}
   ~RedisPlayerStats() override { *alive_ = false; }
 
-  PlayerTally Lookup(const std::string& name) override;
-  PlayerTally Record(const std::string& name, FrameOutcome outcome, int32_t points) override;
+  PlayerTally Lookup(const std::string& name) const override;
+  PlayerTally Record(const std::string& name, FrameOutcome outcome) override;
 
  private:
-  PlayerTally& Entry(const std::string& name, bool& isNew);
-  DirectoryPublisher::TallyDone Update(const std::string& name);
+  PlayerTally& Entry(const std::string& name, bool& isNew) const;
+  DirectoryPublisher::TallyDone Update(const std::string& name) const;
 
   DirectoryPublisher& publisher_;
-  std::unordered_map<std::string, PlayerTally> cache_;  // by GBK name
+  // By GBK name; a lookup fills it, so it changes under const calls.
+  mutable std::unordered_map<std::string, PlayerTally> cache_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,6 +1,7 @@
 #include "server/ServerConfig.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -22,13 +23,15 @@ bool ParseInt(const std::string& text, long min, long max, long& out) {
 
 const char* ServerUsage() {
   return "usage: cuevora-server --port P [--tables N] [--plan FILE] [--bind ADDRESS] [--timeout-limit K]\n"
-         "                      [--physics-threads T] [--directory URL [directory options]]\n"
+         "                      [--physics-threads T] [--per-address N]\n"
+         "                      [--directory URL [directory options]]\n"
          "  --port P           first table's port, 1..65535 (0: ephemeral ports)\n"
          "  --tables N         number of tables, 1..10000 (default 1); table i listens on P + i\n"
          "  --plan FILE        the players each table is kept for\n"
          "  --bind ADDRESS     local address to listen on (default 0.0.0.0)\n"
          "  --timeout-limit K  time-outs a player may take in a frame, 0..20 (default 3)\n"
          "  --physics-threads T  threads that re-simulate shots, 1..64 (default: one fewer than the cores)\n"
+         "  --per-address N    connections one address may hold at a table, 1..32 (default 8)\n"
          "  --directory redis://HOST:PORT[/DB]  publish the tables and keep the tallies in Redis\n"
          "  --directory-password-file FILE  the Redis password (else CUEVORA_REDIS_PASSWORD, if set)\n"
          "  --server-name NAME   this server in the directory, [A-Za-z0-9._-] (default: the host name)\n"
@@ -61,6 +64,9 @@ bool ParseServerArgs(const std::vector<std::string>& args, ServerConfig& out, st
     } else if (flag == "--physics-threads") {
       if (!ParseInt(value, 1, 64, n)) return error = "--physics-threads must be 1..64, not '" + value + "'", false;
       config.physicsThreads = int(n);
+    } else if (flag == "--per-address") {
+      if (!ParseInt(value, 1, 32, n)) return error = "--per-address must be 1..32, not '" + value + "'", false;
+      config.maxPerAddress = int(n);
     } else if (flag == "--plan") {
       config.planFile = value;
     } else if (flag == "--bind") {
@@ -131,6 +137,12 @@ bool ParsePlan(const std::string& text, ServerConfig& config, std::string& error
 
 bool ReadPlanFile(const std::string& path, std::string& text, std::string& error) {
   constexpr size_t kMaxPlanBytes = 1 << 20;
+  // A directory opens as a stream that reads nothing, which would pass for
+  // an empty plan.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return error = "is not a regular file", false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return error = "cannot be opened", false;
   std::string data;
@@ -139,6 +151,7 @@ bool ReadPlanFile(const std::string& path, std::string& text, std::string& error
     data.append(chunk, size_t(in.gcount()));
     if (data.size() > kMaxPlanBytes) return error = "larger than 1 MiB", false;
   }
+  if (in.bad()) return error = "cannot be read", false;
   if (data.find('\0') != std::string::npos) return error = "is not a text file", false;
   text = std::move(data);
   return true;

@@ -2,7 +2,7 @@
 // The command line of cuevora-server and the optional table plan.
 //
 //   cuevora-server --port P [--tables N] [--plan FILE] [--bind ADDRESS]
-//                  [--timeout-limit K] [--physics-threads T]
+//                  [--timeout-limit K] [--physics-threads T] [--per-address N]
 //                  [--directory redis://HOST:PORT[/DB] [--directory-password-file FILE]
 //                   [--server-name NAME] [--public-host HOST] [--directory-ttl-ms MS]]
 //
@@ -28,6 +28,10 @@ struct ServerConfig {
   int tables = 1;
   int timeoutLimit = 3;
   int physicsThreads = 0;  // threads that re-simulate shots; 0: one fewer than the cores, at least one
+  // Connections one network address may hold at one table, so that one
+  // machine cannot fill a table's places. Players behind one router share
+  // an address: a few seats and watchers fit.
+  int maxPerAddress = 8;
   std::string planFile;
   std::vector<std::array<std::string, 2>> plan;  // GBK names by table; empty strings = open
 
@@ -48,7 +52,8 @@ bool ParseServerArgs(const std::vector<std::string>& args, ServerConfig& out, st
 // table number and name. False with a reason naming the line on failure.
 bool ParsePlan(const std::string& text, ServerConfig& config, std::string& error);
 
-// Reads a plan file of at most 1 MiB. The path is the operator's own, used as given.
+// Reads a plan file of at most 1 MiB. The path is the operator's own, used
+// as given; anything but a regular file (a directory, say) is refused.
 bool ReadPlanFile(const std::string& path, std::string& text, std::string& error);
 
 const char* ServerUsage();

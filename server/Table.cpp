@@ -1,8 +1,9 @@
 #include "server/Table.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 #include "client/net/ChatRecord.h"
 #include "client/net/GameMessageId.h"
@@ -23,11 +24,7 @@ constexpr uint32_t kChatWarningGapMs = 5000;
 constexpr int32_t kAimMin = -1000;
 constexpr int32_t kAimMax = 2000;
 constexpr int kDesyncNotice = 3;
-
-// Rating points by result.
-constexpr int32_t kWinPoints = 10;
-constexpr int32_t kLossPoints = -5;
-constexpr int32_t kEscapePoints = -20;
+constexpr int32_t kFirstUserId = 1001;
 
 std::string_view Text(const uint8_t* body, size_t size) {
   return std::string_view(reinterpret_cast<const char*>(body), size);
@@ -45,11 +42,14 @@ SharedFrame SystemText(const std::string& gbk) { return wire::Frame(MSG_SYSTEM_T
 
 }  // namespace
 
-Table::Table(TableSetup setup, ITableLink& link, IShotRunner& physics, Clock& clock, ServerLog& log)
-    : setup_(std::move(setup)), link_(link), physics_(physics), clock_(clock), log_(log),
+Table::Table(TableSetup setup, ITableLink& link, IShotRunner& physics, IPlayerStatistics& statistics, Clock& clock,
+             ServerLog& log)
+    : setup_(std::move(setup)), link_(link), physics_(physics), statistics_(statistics), clock_(clock), log_(log),
       judge_([this] { return uint8_t(lot_() & 1); }),
-      lot_(setup_.seed ? setup_.seed : clock.TickCount() ^ 0x5bd1e995u),
-      stats_(setup_.stats ? *setup_.stats : ownStats_) {}
+      lot_(setup_.seed ? setup_.seed : clock.TickCount() ^ 0x5bd1e995u) {
+  for (int seat = 0; seat < 2; ++seat)
+    if (!setup_.plan[size_t(seat)].empty()) plannedIds_[seat] = NewUserId();
+}
 
 // --- connections -----------------------------------------------------------
 
@@ -84,14 +84,47 @@ void Table::Log(const Member& m, const char* what, const char* detail) {
              m.bound ? GbkToUtf8(m.name).c_str() : "", m.bound ? ")" : "", what, *detail ? ": " : "", detail);
 }
 
+bool Table::UserIdInUse(int32_t id) const {
+  for (const Member& m : members_)
+    if (m.userId == id) return true;
+  for (int seat = 0; seat < 2; ++seat)
+    if (seats_[seat].heldUserId == id || plannedIds_[seat] == id) return true;
+  return false;
+}
+
+int32_t Table::NewUserId() {
+  // Ids are handed out in turn and not kept for names that leave, so a
+  // client binding name after name costs nothing; after the largest id the
+  // count starts again, passing over the few ids still held.
+  do {
+    nextUserId_ = nextUserId_ >= std::numeric_limits<int32_t>::max() ? kFirstUserId : nextUserId_ + 1;
+  } while (UserIdInUse(nextUserId_));
+  return nextUserId_;
+}
+
 bool Table::OnConnect(ConnId conn, std::string address) {
   const uint32_t now = clock_.TickCount();
+  const char* refusal = nullptr;
   if (members_.size() >= kMaxConnections) {
     log_.Write("table %d conn %u: refused: table has %zu connections", setup_.index, conn, members_.size());
+    refusal = "本桌人数已满，请选择其他球桌";
+  } else if (!address.empty()) {
+    size_t fromAddress = 0;
+    for (const Member& m : members_) fromAddress += m.address == address;
+    if (fromAddress >= setup_.maxPerAddress) {
+      log_.Write("table %d conn %u: refused: %s already has %zu connections here", setup_.index, conn,
+                 address.c_str(), fromAddress);
+      refusal = "你在本桌打开的连接太多，请关闭其他游戏窗口后再试";
+    }
+  }
+  if (refusal) {
+    // Told why before the link closes: the client shows the text and leaves.
+    link_.Send(conn, wire::Frame(MSG_SERVER_ERROR, EncodeText(GbkText(refusal))));
+    link_.Close(conn, kErrorLingerMs);
     return false;
   }
   members_.push_back(Member{conn, std::move(address), now, false, false, {}, 0, -1, false, TokenBucket(kFrameBurst, kFrameRefillMs, now),
-                            TokenBucket(kChatBurst, kChatRefillMs, now), 0, false, 0});
+                            TokenBucket(kChatBurst, kChatRefillMs, now), 0, false, 0, 0, false, 0});
   return true;
 }
 
@@ -141,7 +174,8 @@ PlayerRecord Table::RecordOf(const Member& m) {
   PlayerRecord r;
   r.name = m.name;
   r.userId = m.userId;
-  r.tally = stats_.Lookup(m.name);
+  // Only a player who sat at a frame has statistics; a watcher shows zeros.
+  r.tally = statistics_.Lookup(m.name);
   r.watcher = m.seat < 0;
   r.seat = m.seat < 0 ? 0 : m.seat;
   r.ready = m.ready;
@@ -167,9 +201,8 @@ SharedFrame Table::PlayerList() {
       // dropped is listed while the seat is held, for the same reason.
       PlayerRecord r;
       r.name = SeatName(seat);
-      auto id = userIds_.find(r.name);
-      r.userId = id != userIds_.end() ? id->second : (userIds_[r.name] = nextUserId_++);
-      r.tally = stats_.Lookup(r.name);
+      r.userId = !seats_[seat].held.empty() ? seats_[seat].heldUserId : plannedIds_[seat];
+      r.tally = statistics_.Lookup(r.name);
       r.seat = seat;
       add(r);
     }
@@ -258,7 +291,9 @@ void Table::OnBind(Member& m, std::string_view name) {
   // address. Anyone else may not take the name while it is held.
   for (int s = 0; s < 2; ++s) {
     if (seats_[s].held.empty() || !NamesClash(seats_[s].held, name)) continue;
-    if (seats_[s].held == name && seats_[s].heldAddress == m.address) return Resume(m, s);
+    // One whose grace ran out has left for good, even while the frame waits
+    // for the other player's return.
+    if (seats_[s].held == name && seats_[s].heldAddress == m.address && !seats_[s].gone) return Resume(m, s);
     Log(m, "refused name", "held for a player who dropped");
     return SendError(m, "该昵称已在本桌使用");
   }
@@ -296,8 +331,7 @@ void Table::OnBind(Member& m, std::string_view name) {
 
   m.bound = true;
   m.name = std::string(name);
-  auto id = userIds_.find(m.name);
-  m.userId = id != userIds_.end() ? id->second : (userIds_[m.name] = nextUserId_++);
+  m.userId = plannedSeat >= 0 ? plannedIds_[plannedSeat] : NewUserId();
   m.seat = seat;
   m.ready = seat >= 0;
   m.ignored = 0;
@@ -319,13 +353,14 @@ void Table::Resume(Member& m, int s) {
   Seat& seat = seats_[s];
   m.bound = true;
   m.name = seat.held;
-  m.userId = userIds_[m.name];  // given when it first bound
+  m.userId = seat.heldUserId;  // given when it first bound
   m.seat = s;
   m.ready = true;
   m.ignored = 0;
   seat.conn = m.conn;
   seat.held.clear();
   seat.heldAddress.clear();
+  seat.heldUserId = 0;
   Log(m, "came back to its seat");
   // The way a frame starts, then the frame as it stands: the list gives the
   // client its seat, 17 its session, and a phase-5 snapshot replays the shot
@@ -343,6 +378,8 @@ void Table::Resume(Member& m, int s) {
   SendAll(SystemText(m.name + GbkText("回来了")), m.conn);
   // A returning striker gets its whole turn again.
   if (current_.striker == s && current_.phase != PHASE_BALLS_MOVING) SetTurnDeadline();
+  // The other player may have left for good while this one was away.
+  SettleHeldSeats(clock_.TickCount());
 }
 
 void Table::HoldSeat(Member& m) {
@@ -350,7 +387,9 @@ void Table::HoldSeat(Member& m) {
   seat.conn = 0;
   seat.held = m.name;
   seat.heldAddress = m.address;
+  seat.heldUserId = m.userId;
   seat.heldUntil = clock_.TickCount() + kReconnectGraceMs;
+  seat.gone = false;
   Log(m, "dropped: seat held for its return");
   const ConnId conn = m.conn;
   const std::string name = m.name;
@@ -370,6 +409,38 @@ void Table::ReleaseHeldSeats() {
     seat = Seat{};
     SendAll(wire::RoomFrame(ROOM_LEAVE, 0, name));
   }
+}
+
+void Table::SettleHeldSeats(uint32_t now) {
+  if (!running_) return;
+  for (int seat = 0; seat < 2; ++seat) {
+    Seat& s = seats_[seat];
+    if (s.held.empty() || s.gone || !TickReached(now, s.heldUntil)) continue;
+    // Not back in time: an escape, as if the player had left for good.
+    log_.Write("table %d: %s did not come back", setup_.index, GbkToUtf8(s.held).c_str());
+    s.gone = true;
+  }
+  const bool gone[2] = {seats_[0].gone, seats_[1].gone};
+  if (!gone[0] && !gone[1]) return;
+  // When the other player is away too, the frame waits for that player's
+  // grace rather than ending at once: a player still within the grace was
+  // promised the seat until then. If that player comes back, the frame is
+  // theirs; if not, both have left, and the frame ends with no winner and an
+  // escape for each, since giving it to an absent player would reward
+  // leaving.
+  for (int seat = 0; seat < 2; ++seat) {
+    const int other = 1 - seat;
+    if (!gone[seat]) continue;
+    if (gone[other]) break;
+    if (!seats_[other].held.empty()) return;  // the other one's grace still runs
+    const TableSnapshot base = current_;
+    EndFrame(uint8_t(other), END_ESCAPE, base);
+    SendAll(PlayerList());
+    return;
+  }
+  const TableSnapshot base = current_;
+  EndFrame(kNoWinner, END_ESCAPE, base);
+  SendAll(PlayerList());
 }
 
 void Table::OnReady(Member& m) {
@@ -432,15 +503,26 @@ void Table::OnCueBallPlaced(Member& m, const uint8_t* body, size_t size) {
   if (size != POINT_MESSAGE_SIZE || !DecodeTablePoint(body, size, p)) return Drop(m, "closed: malformed placement");
   if (!IsStriker(m) || current_.phase != PHASE_BALL_IN_HAND) return Ignore(m, "placement out of turn");
   if (!IsAcceptablePlacement(current_.placements, p)) {
-    char detail[48];
-    std::snprintf(detail, sizeof detail, "%d,%d", p.x, p.y);
-    Log(m, "placement refused", detail);
-    // Ball in hand again for everyone, at no cost.
+    const uint32_t now = clock_.TickCount();
+    if (!m.refusalLogged || TickReached(now, m.lastRefusalLog + kRefusalLogGapMs)) {
+      char detail[96];
+      std::snprintf(detail, sizeof detail, "%d,%d (%d more since the last line)", p.x, p.y, m.refusalsUnlogged);
+      Log(m, "placement refused", detail);
+      m.refusalLogged = true;
+      m.lastRefusalLog = now;
+      m.refusalsUnlogged = 0;
+    } else {
+      ++m.refusalsUnlogged;
+    }
+    // Ball in hand again, at no cost, for the striker alone: it went on to
+    // aiming by itself, while everyone else is still in hand. The refusal
+    // counts with the other ignored messages, so that a client repeating it
+    // is closed in the end.
     TableSnapshot s = current_;
     s.events = 0;
-    SendSnapshotAll(s);
+    SendTo(m, SnapshotFrame(s));
     SetTurnDeadline();
-    return;
+    return Ignore(m, "placement refused");
   }
   current_.placements[table::kCueBall] = BallPlacement{p.x, p.y, 1};
   current_.phase = PHASE_AIMING;
@@ -548,8 +630,7 @@ void Table::RuleWhenComplete() {
   if (!allIn) return;
   if (a && b && SameResult(seats_[0].report, seats_[1].report) && CompareReport(seats_[0].report, shot_).verdict ==
                                                                       ReportVerdict::DIFFERS)
-    log_.Write("table %d: both clients agree on a result the server did not reach: the server's physics differ",
-               setup_.index);
+    log_.Write("table %d: both shot reports agree with each other and differ from the server's result", setup_.index);
   Rule();
 }
 
@@ -671,37 +752,41 @@ void Table::TimeFoul() {
 }
 
 void Table::EndFrame(uint8_t winner, uint8_t endKind, const TableSnapshot& base) {
-  const uint8_t loser = uint8_t(1 - winner);
+  const bool noWinner = winner == kNoWinner;
+  const uint8_t loser = noWinner ? kNoWinner : uint8_t(1 - winner);
   const std::string names[2] = {SeatName(0), SeatName(1)};
   int32_t change[2] = {};
-  PlayerTally after[2];
+  PlayerTally tallies[2];
   for (int seat = 0; seat < 2; ++seat) {
-    FrameOutcome outcome = FrameOutcome::kLoss;
-    change[seat] = kLossPoints;
-    if (seat == winner) {
-      outcome = FrameOutcome::kWin;
-      change[seat] = kWinPoints;
-    } else if (endKind == END_ESCAPE) {
-      outcome = FrameOutcome::kEscape;  // counts in the total, not as a loss
-      change[seat] = kEscapePoints;
-    }
-    after[seat] = stats_.Record(names[seat], outcome, change[seat]);
+    const FrameOutcome outcome = seat == winner          ? FrameOutcome::WIN
+                                 : endKind == END_ESCAPE ? FrameOutcome::ESCAPE
+                                                         : FrameOutcome::LOSS;
+    change[seat] = ScoreChange(outcome);
+    tallies[seat] = statistics_.Record(names[seat], outcome);
   }
-  TableSnapshot s = base;
-  s.phase = PHASE_GAME_OVER;
-  s.ballCount = table::kBallCount;
-  s.recordSize = int32_t(SnapshotBodySize(PHASE_GAME_OVER, table::kBallCount));
-  if (endKind != END_WIN) s.events = 0;
-  s.result = GameResult{winner, loser, endKind, 0,
-                        {after[0].score, after[1].score, change[0], change[1]}};
   running_ = false;
   simulating_ = false;
   ++counters_.framesPlayed;
-  log_.Write("table %d: frame over, seat %d wins (end kind %d), %d:%d", setup_.index, winner, endKind, s.scores[0],
-             s.scores[1]);
-  SendSnapshotAll(s);
+  if (noWinner) {
+    // The result of message 24 always names a winner, and a client refuses
+    // one outside the seats: the watchers learn the end from the players'
+    // records, the end of the match and the leave notices.
+    log_.Write("table %d: frame over with no winner: both players left, %d:%d", setup_.index, base.scores[0],
+               base.scores[1]);
+    SendAll(SystemText(GbkText("双方都已离开，本局没有胜者")));
+  } else {
+    TableSnapshot s = base;
+    s.phase = PHASE_GAME_OVER;
+    s.ballCount = table::kBallCount;
+    s.recordSize = int32_t(SnapshotBodySize(PHASE_GAME_OVER, table::kBallCount));
+    if (endKind != END_WIN) s.events = 0;
+    s.result = GameResult{winner, loser, endKind, 0, {tallies[0].score, tallies[1].score, change[0], change[1]}};
+    log_.Write("table %d: frame over, seat %d wins (end kind %d), %d:%d", setup_.index, winner, endKind, s.scores[0],
+               s.scores[1]);
+    SendSnapshotAll(s);
+  }
   for (int seat = 0; seat < 2; ++seat)
-    SendAll(wire::RoomFrame(ROOM_PLAYER, 6, FormatStatsUpdate(names[seat], after[seat])));
+    SendAll(wire::RoomFrame(ROOM_PLAYER, 6, FormatStatsUpdate(names[seat], tallies[seat])));
   SendAll(wire::Frame(MSG_MATCH_END, nullptr, 0));
   for (Member& m : members_) m.ready = false;
   current_ = TableSnapshot{};
@@ -723,7 +808,7 @@ void Table::Depart(Member& m, bool mayReturn) {
     SendAll(wire::RoomFrame(ROOM_PLAYER, 3, name), conn);
     TableSnapshot base = current_;
     m.greeted = false;  // receives nothing more
-    EndFrame(uint8_t(1 - seat), END_ESCAPE, base);
+    EndFrame(seats_[1 - seat].gone ? kNoWinner : uint8_t(1 - seat), END_ESCAPE, base);
   }
   if (seated) seats_[m.seat] = Seat{};
   const bool bound = m.bound;
@@ -736,15 +821,7 @@ void Table::Depart(Member& m, bool mayReturn) {
 
 void Table::Poll() {
   const uint32_t now = clock_.TickCount();
-  for (int seat = 0; seat < 2 && running_; ++seat) {
-    if (seats_[seat].held.empty() || !TickReached(now, seats_[seat].heldUntil)) continue;
-    // Not back in time: an escape, as if the player had left for good.
-    log_.Write("table %d: %s did not come back", setup_.index, GbkToUtf8(seats_[seat].held).c_str());
-    const TableSnapshot base = current_;
-    EndFrame(uint8_t(1 - seat), END_ESCAPE, base);
-    SendAll(PlayerList());
-    return;
-  }
+  SettleHeldSeats(now);
   // While the shot is re-simulated its deadline is not known yet.
   if (running_ && !simulating_ && TickReached(now, deadline_)) {
     if (current_.phase == PHASE_BALLS_MOVING) Rule();
@@ -758,9 +835,7 @@ void Table::Poll() {
     }
     if (m.greeted && !m.bound && TickReached(now, m.connectedAt + kUnboundTimeoutMs)) {
       Log(m, "closed: never bound a name");
-      const ConnId conn = m.conn;
-      Depart(m);
-      link_.Close(conn);
+      SendError(m, "你长时间没有开始游戏，连接已断开");
       return;
     }
   }

@@ -16,7 +16,7 @@
 #include "client/net/TableSnapshot.h"
 #include "platform/Clock.h"
 #include "server/PlayerRecord.h"
-#include "server/PlayerStats.h"
+#include "server/PlayerStatistics.h"
 #include "server/ServerLog.h"
 #include "server/ShotJudge.h"
 #include "server/ShotRunner.h"
@@ -29,7 +29,7 @@ struct TableSetup {
   std::array<std::string, 2> plan; // GBK names the seats are kept for; empty = open seat
   int timeoutLimit = 3;            // time-outs allowed per player and frame
   uint32_t seed = 0;               // breaker lot; 0 = from the clock
-  PlayerStats* stats = nullptr;    // where tallies are kept; null: in memory, by the table
+  size_t maxPerAddress = 8;        // connections one network address may hold at the table
 };
 
 struct TableCounters {
@@ -50,7 +50,9 @@ class Table {
   static constexpr size_t kMaxConnections = 32;        // seats, watchers and not yet bound
   static constexpr size_t kMaxWatchers = 16;
   static constexpr uint32_t kGreetingTimeoutMs = 15000;
-  static constexpr uint32_t kUnboundTimeoutMs = 30 * 60 * 1000;
+  // A connection that greets but takes no name holds a place at the table
+  // without playing; after this long it is told so and closed.
+  static constexpr uint32_t kUnboundTimeoutMs = 5 * 60 * 1000;
   static constexpr uint32_t kErrorLingerMs = 30000;
   // A seated player whose connection drops in a running frame keeps the seat
   // this long; binding the same name again from the same address resumes.
@@ -66,10 +68,16 @@ class Table {
   // Messages ignored as out of turn between two rulings before the sender
   // counts as hostile.
   static constexpr int kIgnoredLimit = 200;
+  // A refused placement is logged once, then at most once in this time.
+  static constexpr uint32_t kRefusalLogGapMs = 5000;
 
-  Table(TableSetup setup, ITableLink& link, IShotRunner& physics, Clock& clock, ServerLog& log);
+  // statistics: where the players' results go; it outlives the table.
+  Table(TableSetup setup, ITableLink& link, IShotRunner& physics, IPlayerStatistics& statistics, Clock& clock,
+        ServerLog& log);
 
-  // False when the table is full (the caller closes the connection).
+  // False when the table refuses the connection: it is full, or the address
+  // holds as many connections as it may. The table has then sent the reason
+  // (message 26) and asked the link to close it.
   // address: the peer's network address, which a player resuming a held
   // seat must come from again.
   bool OnConnect(ConnId conn, std::string address = {});
@@ -110,6 +118,9 @@ class Table {
     uint32_t lastChatWarning = 0;
     bool chatWarned = false;
     int ignored = 0;
+    uint32_t lastRefusalLog = 0;  // when a refused placement was last logged
+    bool refusalLogged = false;
+    int refusalsUnlogged = 0;     // refused since that line
   };
   struct Seat {
     ConnId conn = 0;  // 0: free
@@ -121,13 +132,20 @@ class Table {
     // Kept for a player who dropped in a running frame (conn is then 0).
     std::string held;         // the player's name
     std::string heldAddress;  // where it connected from
+    int32_t heldUserId = 0;   // kept so that the player comes back under the same id
     uint32_t heldUntil = 0;
+    // The grace ran out while the other seat was empty too: this player has
+    // left for good and the frame waits for the other one's grace.
+    bool gone = false;
   };
 
   Member* Find(ConnId conn);
   Member* SeatMember(int seat);
   std::string SeatName(int seat);
   void Log(const Member& m, const char* what, const char* detail = "");
+  // A user id no one at the table holds now, planned seats included.
+  int32_t NewUserId();
+  bool UserIdInUse(int32_t id) const;
 
   // Sending.
   void SendTo(const Member& m, const SharedFrame& frame);
@@ -146,6 +164,9 @@ class Table {
   void Resume(Member& m, int seat);
   void HoldSeat(Member& m);
   void ReleaseHeldSeats();
+  // Ends the frame when a held seat's grace has run out (now) or a player
+  // came back to find the other one gone.
+  void SettleHeldSeats(uint32_t now);
   void OnReady(Member& m);
   void OnChat(Member& m, const uint8_t* body, size_t size);
   void OnCueBallMove(Member& m, const uint8_t* body, size_t size);
@@ -168,6 +189,9 @@ class Table {
   void ApplyRuling(const Ruling& ruling);
   void SetTurnDeadline();
   void TimeFoul();
+  // winner kNoWinner: both players left (an escape for each), which the
+  // result of message 24 cannot say; the players' records tell it instead.
+  static constexpr uint8_t kNoWinner = 2;
   void EndFrame(uint8_t winner, uint8_t endKind, const TableSnapshot& base);
   // mayReturn: the connection dropped rather than was closed for an
   // offence, so a seat in a running frame is held for a while.
@@ -177,6 +201,7 @@ class Table {
   TableSetup setup_;
   ITableLink& link_;
   IShotRunner& physics_;
+  IPlayerStatistics& statistics_;
   Clock& clock_;
   ServerLog& log_;
   ShotJudge judge_;
@@ -184,10 +209,8 @@ class Table {
 
   std::vector<Member> members_;
   Seat seats_[2];
-  MemoryPlayerStats ownStats_;
-  PlayerStats& stats_;  // setup_.stats or ownStats_
-  std::map<std::string, int32_t> userIds_;      // by name, stable across reconnects
-  int32_t nextUserId_ = 1001;
+  int32_t plannedIds_[2] = {};  // user ids of the planned names, listed before they connect
+  int32_t nextUserId_ = 1000;  // the id handed out last
 
   bool running_ = false;
   TableSnapshot current_;        // the latest snapshot of the running frame

@@ -24,6 +24,7 @@
 #include "client/net/RoomMessages.h"
 #include "client/net/TableSnapshot.h"
 #include "platform/ManualClock.h"
+#include "server/MemoryStatistics.h"
 #include "server/ShotRunner.h"
 #include "server/Table.h"
 
@@ -120,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LateRunner physics;
   TableSetup setup;
   setup.seed = 7;
-  Table table(setup, link, physics, clock, QuietLog());
+  MemoryStatistics statistics(64);
+  Table table(setup, link, physics, statistics, clock, QuietLog());
   std::vector<Connection> conns;
   // Two players seated and a frame running, so every phase can be reached.
   for (const char* name : {"A", "B"}) {
@@ -144,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 1: {
         if (i >= size) break;
-        const size_t n = std::min<size_t>(data[i++], size - i);
+        const size_t want = data[i++];  // read before the room left is counted
+        const size_t n = std::min<size_t>(want, size - i);
         Feed(table, link, conns[(op >> 2) % conns.size()], data + i, n);
         i += n;
         break;

@@ -11,7 +11,7 @@
 #include "tests/lobby/HttpProbe.h"
 #include "tests/lobby/LobbyProcess.h"
 #include "tests/lobby/LocalRedis.h"
-#include "tests/server/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 

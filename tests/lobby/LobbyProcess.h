@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/lobby/LocalRedis.h"
-#include "tests/server/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 struct LobbyProcess {
   std::unique_ptr<ChildProcess> process;

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "server/directory/RedisLink.h"
-#include "tests/server/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 // A port the kernel has just handed out, free at the time of asking.
 inline uint16_t FreeLoopbackPort() {

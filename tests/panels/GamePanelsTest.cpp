@@ -20,6 +20,7 @@
 #include "platform/ManualClock.h"
 #include "platform/PngWriter.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/ScreenCompare.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -60,23 +61,7 @@ class GamePanels : public testing::Test {
     Game().Scene().PaintDirty();
     const fs::path shot = fs::temp_directory_path() / ("cuevora-game-" + name + ".png");
     ASSERT_TRUE(app_->Os().SaveScreenshot(shot));
-    const fs::path reference = fs::path(CUEVORA_PANEL_REFS) / (name + ".png");
-    const char* update = std::getenv("CUEVORA_UPDATE_PANEL_REFS");
-    if (update && std::string(update) == "1") {
-      fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
-      return;
-    }
-    std::vector<uint16_t> got, want;
-    int gw = 0, gh = 0, rw = 0, rh = 0;
-    ASSERT_TRUE(ReadPngRgb565(shot, got, &gw, &gh));
-    ASSERT_TRUE(ReadPngRgb565(reference, want, &rw, &rh)) << "missing reference " << reference;
-    ASSERT_EQ(gw, rw);
-    ASSERT_EQ(gh, rh);
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < got.size(); ++i)
-      if (got[i] != want[i] && differing++ == 0) first = i;
-    EXPECT_EQ(differing, 0u) << name << ": first difference at (" << first % size_t(gw) << ", "
-                             << first / size_t(gw) << "); the rendering is at " << shot;
+    ExpectSameAsReference(shot, fs::path(CUEVORA_PANEL_REFS) / (name + ".png"));
   }
 
   ManualClock clock_;

@@ -3,7 +3,7 @@
 // run in the program directory beside the test (the picture pack is linked
 // there), and the exact screenshot comparison of the panel tests: a region
 // of the canvas against tests/panels/ref/<name>.png.
-// CUEVORA_UPDATE_PANEL_REFS=1 (scripts/update-panel-refs.sh) writes the
+// CUEVORA_UPDATE_REFS=1 (scripts/update-panel-refs.sh) writes the
 // references again.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Gbk.h"
 #include "platform/PngWriter.h"
+#include "tests/support/ScreenCompare.h"
 
 // The root of the panel tests: the table wallpaper under the panels.
 class WallpaperRoot : public Control {
@@ -72,28 +73,10 @@ struct PanelHost {
     Paint();
     ICanvas* canvas = root.GetCanvas();
     ASSERT_NE(canvas, nullptr);
-    const int w = area.right - area.left, h = area.bottom - area.top;
-    std::vector<uint16_t> pixels(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) pixels[size_t(y) * size_t(w) + size_t(x)] = canvas->GetRow(area.top + y)[area.left + x];
-    const std::filesystem::path shot = std::filesystem::temp_directory_path() / ("cuevora-panel-" + name + ".png");
-    ASSERT_TRUE(WritePngRgb565(shot, pixels.data(), w, h, w * 2));
-    const std::filesystem::path reference = std::filesystem::path(CUEVORA_PANEL_REFS) / (name + ".png");
-    const char* update = std::getenv("CUEVORA_UPDATE_PANEL_REFS");
-    if (update && std::string(update) == "1") {
-      std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
-      return;
-    }
-    std::vector<uint16_t> want;
-    int rw = 0, rh = 0;
-    ASSERT_TRUE(ReadPngRgb565(reference, want, &rw, &rh)) << "missing reference " << reference;
-    ASSERT_EQ(rw, w);
-    ASSERT_EQ(rh, h);
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < want.size(); ++i)
-      if (want[i] != pixels[i] && differing++ == 0) first = i;
-    EXPECT_EQ(differing, 0u) << name << ": first difference at (" << first % size_t(w) << ", " << first / size_t(w)
-                             << "); the rendering is at " << shot;
+    ExpectSameAsReference(canvas->GetRow(area.top) + area.left, area.right - area.left, area.bottom - area.top,
+                          canvas->GetDesc()->pitch,
+                          std::filesystem::temp_directory_path() / ("cuevora-panel-" + name + ".png"),
+                          std::filesystem::path(CUEVORA_PANEL_REFS) / (name + ".png"));
   }
 
   std::filesystem::path previous;

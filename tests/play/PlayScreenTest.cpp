@@ -1,7 +1,7 @@
 // Screenshots of the play window at fixed states, rendered headless through
 // the real program objects (the shell, the play window, the scene, the
 // drawing library and the generated pictures) and compared pixel for pixel
-// with the references in screens/. CUEVORA_UPDATE_SCREENS=1 rewrites the
+// with the references in screens/. CUEVORA_UPDATE_REFS=1 rewrites the
 // references instead (scripts/update-screens.sh).
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "platform/ManualClock.h"
 #include "platform/PngDecoder.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/ScreenCompare.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -59,33 +60,7 @@ class PlayScreen : public testing::Test {
     Scene().PaintDirty();
     const fs::path shot = fs::temp_directory_path() / ("cuevora-screen-" + name + ".png");
     ASSERT_TRUE(app_->Os().SaveScreenshot(shot));
-    const fs::path reference = fs::path(CUEVORA_SCREENS_DIR) / (name + ".png");
-    const char* update = std::getenv("CUEVORA_UPDATE_SCREENS");
-    if (update && std::string(update) == "1") {
-      fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
-      return;
-    }
-    DecodedImage got, want;
-    ASSERT_TRUE(Decode(shot, got));
-    if (!fs::exists(reference)) {
-      // The references are made (scripts/update-screens.sh) from the
-      // complete picture pack; until then the rendering is only kept.
-      GTEST_SKIP() << "no reference " << reference << "; the rendering is at " << shot;
-    }
-    ASSERT_TRUE(Decode(reference, want)) << "damaged reference " << reference;
-    ASSERT_EQ(got.width, want.width);
-    ASSERT_EQ(got.height, want.height);
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < got.colour.size(); ++i) {
-      if (got.colour[i] != want.colour[i] && differing++ == 0) first = i;
-    }
-    EXPECT_EQ(differing, 0u) << name << ": first difference at (" << first % size_t(got.width) << ", "
-                             << first / size_t(got.width) << "); the rendering is at " << shot;
-  }
-
-  static bool Decode(const fs::path& path, DecodedImage& out) {
-    std::vector<uint8_t> bytes;
-    return ReadWholeFile(NativeToGbk(path), bytes) && DecodePng(bytes.data(), bytes.size(), &out);
+    ExpectSameAsReference(shot, fs::path(CUEVORA_SCREENS_DIR) / (name + ".png"));
   }
 
   void StartPracticeInHand() {

@@ -1,12 +1,12 @@
 #include "tools/replay/ReplayInfo.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -42,17 +42,13 @@ struct ToolRun {
   std::string output;
 };
 
+// args: the tool's arguments separated by single spaces.
 ToolRun RunTool(const std::string& args) {
-  const std::string command = std::string(REPLAY_TOOL) + " " + args + " 2>&1";
-  ToolRun run{-1, {}};
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return run;
-  std::array<char, 512> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) run.output.append(buf.data(), n);
-  const int status = pclose(p);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  std::vector<std::string> list;
+  std::istringstream words(args);
+  for (std::string w; words >> w;) list.push_back(w);
+  const ChildRun run = RunChild(REPLAY_TOOL, list, {}, 30000);
+  return ToolRun{run.code, run.output};
 }
 
 TEST(ReplayTool, ExitCodesAndTheClientsErrorText) {

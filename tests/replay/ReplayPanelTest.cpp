@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/Gbk.h"
 #include "platform/PngWriter.h"
+#include "tests/support/ScreenCompare.h"
 
 namespace fs = std::filesystem;
 
@@ -107,22 +108,8 @@ TEST(ReplayPanels, MatchTheReferencePicture) {
 
   ICanvas* canvas = p.host.root.GetCanvas();
   ASSERT_NE(canvas, nullptr);
-  const fs::path out = fs::absolute("../replay_panels.png");
-  ASSERT_TRUE(WritePngRgb565(out, canvas->GetRow(0), 600, 300, canvas->GetDesc()->pitch));
-  const fs::path ref = fs::path(CUEVORA_TEST_SOURCE_DIR) / "ref" / "replay_panels.png";
-  if (const char* update = std::getenv("CUEVORA_UPDATE_REFS"); update && std::string(update) == "1") {
-    fs::create_directories(ref.parent_path());
-    fs::copy_file(out, ref, fs::copy_options::overwrite_existing);
-  }
-  std::vector<uint16_t> want;
-  int w = 0, h = 0;
-  ASSERT_TRUE(ReadPngRgb565(ref, want, &w, &h)) << "missing reference " << ref;
-  ASSERT_EQ(w, 600);
-  ASSERT_EQ(h, 300);
-  int differing = 0;
-  for (int y = 0; y < 300; ++y)
-    for (int x = 0; x < 600; ++x) differing += canvas->GetRow(y)[x] != want[size_t(y) * 600 + size_t(x)];
-  EXPECT_EQ(differing, 0) << "pixels differ from " << ref << "; this run's picture is " << out;
+  ExpectSameAsReference(canvas->GetRow(0), 600, 300, canvas->GetDesc()->pitch, fs::absolute("../replay_panels.png"),
+                        fs::path(CUEVORA_TEST_SOURCE_DIR) / "ref" / "replay_panels.png");
 }
 
 TEST(ReplayPanels, ButtonsDriveThePlayer) {

@@ -4,91 +4,43 @@
 // ended on. And what other command lines around a replay file do.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "client/replay/ReplayReader.h"
 #include "client/replay/ReplayRecord.h"
 #include "client/replay/ReplayWriter.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string ProgramDir() {
-  if (const char* dir = std::getenv("CUEVORA_BIN_DIR")) return dir;
-  std::error_code ec;
-  return (fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "bin").string();
-}
 
 struct ProgramRun {
   int code = -2;       // exit code; -1 when it had to be killed
   std::string errors;  // standard error: where message boxes go without a display
 };
 
-// Runs the program in dir with an input script (none when empty); waits on
-// the child process, killing it after timeoutMs.
+// Runs the program in dir with an input script (none when empty), killing
+// it after timeoutMs.
 ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& script, const fs::path& dir,
                int timeoutMs = 60000) {
-  ProgramRun run;
-  const std::string exe = ProgramDir() + "/Cuevora";
-  std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
   const fs::path suppressions = dir / "lsan.supp";
   std::ofstream(suppressions) << "leak:libfontconfig\n";
-  std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                  "LSAN_OPTIONS=suppressions=" + suppressions.string()};
-  if (!script.empty()) env.push_back("CUEVORA_TEST_INPUT=" + script.string());
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "SDL_", 4) != 0 && std::strncmp(*e, "LSAN_OPTIONS=", 13) != 0 &&
-        std::strncmp(*e, "CUEVORA_TEST_INPUT=", 19) != 0)
-      env.push_back(*e);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  const fs::path errFile = dir / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ChildOptions options;
+  options.env = {"LSAN_OPTIONS=suppressions=" + suppressions.string(),
+                 script.empty() ? std::string("CUEVORA_TEST_INPUT") : "CUEVORA_TEST_INPUT=" + script.string()};
   // A relative replay path on the command line is relative to this folder.
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  run.code = -1;
-  for (int waited = 0; waited < timeoutMs; waited += 20) {
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) {
-      run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (run.code == -1) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-  }
-  std::ifstream in(errFile);
-  std::stringstream s;
-  s << in.rdbuf();
-  run.errors = s.str();
-  return run;
+  options.workDir = dir;
+  options.captureStdout = false;
+  const ChildRun run = RunChild("Cuevora", args, options, timeoutMs);
+  return ProgramRun{run.code, run.output};
 }
 
 std::string ReadText(const fs::path& path) {

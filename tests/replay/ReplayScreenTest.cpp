@@ -1,6 +1,6 @@
 // The play window while replays are chosen and played, rendered headless
 // through the real program objects and compared pixel for pixel with
-// tests/replay/screens/. CUEVORA_UPDATE_SCREENS=1 rewrites the references
+// tests/replay/screens/. CUEVORA_UPDATE_REFS=1 rewrites the references
 // (scripts/update-replay-refs.sh).
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PngDecoder.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/ScreenCompare.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -89,28 +90,8 @@ class ReplayScreen : public testing::Test {
     Scene().PaintDirty();
     const fs::path shot = fs::temp_directory_path() / ("cuevora-screen-" + name + ".png");
     ASSERT_TRUE(app_->Os().SaveScreenshot(shot));
-    const fs::path reference = fs::path(CUEVORA_TEST_SOURCE_DIR) / "screens" / (name + ".png");
-    const char* update = std::getenv("CUEVORA_UPDATE_SCREENS");
-    if (update && std::string(update) == "1") {
-      fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
-      return;
-    }
-    DecodedImage got, want;
-    ASSERT_TRUE(Decode(shot, got));
-    ASSERT_TRUE(Decode(reference, want)) << "missing reference " << reference;
-    ASSERT_EQ(got.width, want.width);
-    ASSERT_EQ(got.height, want.height);
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < got.colour.size(); ++i)
-      if (got.colour[i] != want.colour[i] && differing++ == 0) first = i;
-    EXPECT_EQ(differing, 0u) << name << ": first difference at (" << first % size_t(got.width) << ", "
-                             << first / size_t(got.width) << "); the rendering is at " << shot;
+    ExpectSameAsReference(shot, fs::path(CUEVORA_TEST_SOURCE_DIR) / "screens" / (name + ".png"));
   }
-  static bool Decode(const fs::path& path, DecodedImage& out) {
-    std::vector<uint8_t> bytes;
-    return ReadWholeFile(NativeToGbk(path), bytes) && DecodePng(bytes.data(), bytes.size(), &out);
-  }
-
   ManualClock clock_;
   std::unique_ptr<CuevoraApp> app_;
   fs::path folder_;

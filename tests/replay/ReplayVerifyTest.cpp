@@ -4,7 +4,6 @@
 #include "tools/replay/ReplayVerify.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -18,6 +17,7 @@
 #include "client/replay/ShotRecord.h"
 #include "client/table/BallTable.h"
 #include "client/table/StepLoop.h"
+#include "tests/support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -90,16 +90,8 @@ struct ToolRun {
 };
 
 ToolRun Verify(const fs::path& file) {
-  const std::string command = std::string(REPLAY_TOOL) + " verify '" + file.string() + "' 2>&1";
-  ToolRun run{-1, {}};
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return run;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
-  const int status = pclose(p);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const ChildRun run = RunChild(REPLAY_TOOL, {"verify", file.string()}, {}, 30000);
+  return ToolRun{run.code, run.output};
 }
 
 // A frame's worth of records: the player's own red pot (type 5), then the

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "tests/server/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/server/ServerHarness.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "client/net/ChatRecord.h"
+#include "platform/Gbk.h"
 #include "tests/server/ServerHarness.h"
 
 namespace {
@@ -125,16 +126,70 @@ TEST_F(HostileTest, SilentAndHalfFramesAreClosed) {
   EXPECT_TRUE(alice->UntilId(MSG_CHAT));
 }
 
-TEST_F(HostileTest, FullTableRefusesMoreConnections) {
+// The reason a refused connection gets, in message 26's text.
+std::string RefusalText(Peer& p) {
+  auto error = p.UntilId(MSG_SERVER_ERROR);
+  return error ? DecodeZeroTerminatedText(error->body.data(), error->body.size()) : std::string("(none)");
+}
+
+TEST_F(HostileTest, FullTableTellsARefusedPlayerWhy) {
+  // Connections from four machines fill the table, none over its share.
   std::vector<std::unique_ptr<Peer>> crowd;
   for (size_t i = 0; i < Table::kMaxConnections; ++i) {
-    crowd.push_back(std::make_unique<Peer>(server->Port(0)));
+    const std::string from = "127.0.0." + std::to_string(10 + i / 8);
+    crowd.push_back(std::make_unique<Peer>(server->Port(0), from.c_str()));
     crowd.back()->Greet();
-    ASSERT_TRUE(crowd.back()->UntilId(ROOM_TABLE));
+    ASSERT_TRUE(crowd.back()->UntilId(ROOM_TABLE)) << i;
   }
-  Peer extra(server->Port(0));
+  Peer extra(server->Port(0), "127.0.0.20");
+  EXPECT_EQ(RefusalText(extra), GbkText("本桌人数已满，请选择其他球桌"));
+  // Kept open for the client's error box, then closed.
+  EXPECT_FALSE(extra.Closed(200));
+  server->Advance(Table::kErrorLingerMs);
   EXPECT_TRUE(extra.Closed());
   EXPECT_TRUE(server->Logged("refused: table has 32 connections"));
+}
+
+TEST_F(HostileTest, OneAddressCannotFillATable) {
+  ServerConfig config;
+  const size_t share = size_t(config.maxPerAddress);
+  std::vector<std::unique_ptr<Peer>> idle;
+  for (size_t i = 0; i < share; ++i) {
+    idle.push_back(std::make_unique<Peer>(server->Port(0), "127.0.0.5"));
+    idle.back()->Greet();
+    ASSERT_TRUE(idle.back()->UntilId(ROOM_TABLE)) << i;
+  }
+  Peer more(server->Port(0), "127.0.0.5");
+  EXPECT_EQ(RefusalText(more), GbkText("你在本桌打开的连接太多，请关闭其他游戏窗口后再试"));
+  EXPECT_TRUE(server->Logged("127.0.0.5 already has 8 connections here"));
+  // A player from elsewhere still comes in and sits down.
+  Peer player(server->Port(0), "127.0.0.6");
+  player.Greet();
+  player.Ready("Carol");
+  EXPECT_TRUE(player.Until([](const Received& r) { return r.IsRoom(ROOM_TABLE, 2) && r.Text(1).rfind("Carol`", 0) == 0; }));
+  EXPECT_TRUE(server->SeatTaken(0, 0));
+  // The same address gets its place back when one of its connections goes.
+  idle.pop_back();
+  for (int i = 0; i < 500 && server->Connections(0) > share; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Peer again(server->Port(0), "127.0.0.5");
+  again.Greet();
+  EXPECT_TRUE(again.UntilId(ROOM_TABLE));
+}
+
+TEST_F(HostileTest, AConnectionThatTakesNoNameIsToldAndClosed) {
+  Peer idle(server->Port(0));
+  idle.Greet();
+  ASSERT_TRUE(idle.UntilId(ROOM_TABLE));
+  server->Advance(Table::kUnboundTimeoutMs - 1000);
+  EXPECT_FALSE(idle.Closed(100));
+  server->Advance(1000);
+  EXPECT_EQ(RefusalText(idle), GbkText("你长时间没有开始游戏，连接已断开"));
+  EXPECT_TRUE(server->Logged("never bound a name"));
+  server->Advance(Table::kErrorLingerMs);
+  EXPECT_TRUE(idle.Closed());
+  // The players of the running frame are not touched by the time it took.
+  EXPECT_TRUE(server->SeatTaken(0, 1) && server->SeatTaken(1, 1));
 }
 
 }  // namespace

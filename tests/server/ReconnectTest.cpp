@@ -129,4 +129,69 @@ TEST_F(ReconnectTest, AnOffenderIsNotHeldASeat) {
   EXPECT_FALSE(server.SeatTaken(0));
 }
 
+// Both players away: Bob dropped first (in SetUp), Alice 10 s later; a
+// watcher from another machine sees what the table does.
+class BothAwayTest : public ReconnectTest {
+ protected:
+  void SetUp() override {
+    ReconnectTest::SetUp();
+    if (HasFatalFailure()) return;
+    watcher.Greet();
+    ASSERT_TRUE(watcher.Until([](const Received& r) { return r.IsRoom(ROOM_TABLE, 2); }));
+    server.Advance(10000);
+    alice.Close();
+    auto offline = watcher.Until([](const Received& r) { return r.IsRoom(ROOM_PLAYER, 3); });
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->Text(1), "Alice");
+    // Bob's grace runs out while Alice's still runs: the frame waits.
+    server.Advance(Table::kReconnectGraceMs - 10000);
+    EXPECT_TRUE(server.Logged("Bob did not come back"));
+    EXPECT_NE(server.Phase(), PHASE_NONE) << server.Log();
+  }
+  static bool Over(const Received& r) { return r.id == MSG_TABLE_SNAPSHOT && r.Snapshot().phase == PHASE_GAME_OVER; }
+
+  Peer watcher{server.Port(), "127.0.0.3"};
+};
+
+TEST_F(BothAwayTest, NeitherBackEndsTheFrameWithNoWinnerAndAnEscapeForEach) {
+  server.Advance(10000);
+  EXPECT_EQ(server.Phase(), PHASE_NONE);
+  EXPECT_TRUE(server.Logged("no winner"));
+  // Both records show the escape; no result names a winner.
+  std::vector<std::string> stats;
+  ASSERT_TRUE(watcher.Until([&stats](const Received& r) {
+    if (r.IsRoom(ROOM_PLAYER, 6)) stats.push_back(r.Text(1));
+    return r.id == MSG_MATCH_END;
+  }));
+  EXPECT_EQ(stats, (std::vector<std::string>{"Alice`0`-20`1`0`0`0`0`0", "Bob`0`-20`1`0`0`0`0`0"}));
+  for (const Received& r : watcher.Seen()) EXPECT_FALSE(Over(r));
+  bool told = false;
+  for (const Received& r : watcher.Seen())
+    told = told || (r.id == MSG_SYSTEM_TEXT && r.Text().find(GbkText("双方都已离开，本局没有胜者")) != std::string::npos);
+  EXPECT_TRUE(told);
+  auto list = watcher.Until([](const Received& r) { return r.IsRoom(ROOM_TABLE, 2); });
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->Text(1), "");
+  EXPECT_FALSE(server.SeatTaken(0) || server.SeatTaken(1));
+}
+
+TEST_F(BothAwayTest, TheOneWhoComesBackInTimeWinsTheFrame) {
+  // Bob has left for good: his name does not bring the seat back.
+  {
+    Peer bob2(server.Port());
+    bob2.Greet();
+    bob2.Ready("Bob");
+    ASSERT_TRUE(bob2.UntilId(MSG_SERVER_ERROR));
+  }
+  Peer back(server.Port());
+  back.Greet();
+  back.Ready("Alice");
+  auto over = back.Until(Over);
+  ASSERT_TRUE(over);
+  EXPECT_EQ(over->Snapshot().result.winner, 0);
+  EXPECT_EQ(over->Snapshot().result.endKind, END_ESCAPE);
+  EXPECT_TRUE(watcher.Until(Over));
+  EXPECT_EQ(server.Phase(), PHASE_NONE);
+}
+
 }  // namespace

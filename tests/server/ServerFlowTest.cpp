@@ -251,13 +251,58 @@ TEST_F(FrameTest, OutOfTurnMessagesAreIgnored) {
   striker->Send(MSG_SHOT, EncodeShot(breakShot));
   Sync(*striker);
   EXPECT_EQ(server.Phase(), PHASE_BALL_IN_HAND);
-  // An illegal placement (outside the D) gives ball in hand again, to all.
+}
+
+TEST_F(FrameTest, RefusedPlacementsAnswerOnlyTheStrikerAndCountAsIgnored) {
+  // An illegal placement (outside the D) gives the striker ball in hand
+  // again; the others never left it and hear nothing.
   striker->Send(MSG_CUEBALL_PLACED, PointBody(400, 100));
-  for (Peer* p : {&alice, &bob}) {
-    auto again = p->UntilSnapshot(PHASE_BALL_IN_HAND);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->Snapshot().events, 0);
+  auto again = striker->UntilSnapshot(PHASE_BALL_IN_HAND);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Snapshot().events, 0);
+  other->ClearSeen();
+  Sync(*other);
+  EXPECT_FALSE(HasSnapshot(other->Seen(), PHASE_BALL_IN_HAND));
+
+  // Repeated, they are ignored messages like any other: the sender is
+  // closed in the end, with a few log lines rather than one per message.
+  for (int sent = 1; sent <= Table::kIgnoredLimit;) {
+    int batch = 0;
+    for (; batch < 50 && sent <= Table::kIgnoredLimit; ++batch, ++sent)
+      striker->Send(MSG_CUEBALL_PLACED, PointBody(400, 100));
+    // Each is answered; the last one closes the sender after its answer.
+    for (int i = 0; i < batch; ++i) ASSERT_TRUE(striker->UntilSnapshot(PHASE_BALL_IN_HAND)) << sent;
+    server.Advance(2000);  // the frame rate limit lets the next batch through
   }
+  EXPECT_TRUE(striker->Closed());
+  EXPECT_TRUE(server.Logged("too many messages out of turn")) << server.Log();
+  const std::string log = server.Log();
+  size_t lines = 0;
+  for (size_t at = log.find("placement refused"); at != std::string::npos; at = log.find("placement refused", at + 1))
+    ++lines;
+  EXPECT_LE(lines, 4u) << log;
+  EXPECT_GE(server.Counters().ignoredMessages, uint64_t(Table::kIgnoredLimit));
+  // The other player saw no snapshot of it, only the end of the frame.
+  auto over = other->UntilSnapshot(PHASE_GAME_OVER);
+  ASSERT_TRUE(over);
+  EXPECT_FALSE(HasSnapshot(other->Seen(), PHASE_BALL_IN_HAND));
+}
+
+TEST_F(FrameTest, TwoAgreeingLiesAreLoggedAsDifferingFromTheServer) {
+  const TableSnapshot moving = PlaceAndShoot(breakShot);
+  ShotReport lie = PlayLocally(moving, breakShot);
+  lie.placements[0].x += 5;
+  striker->Send(MSG_SHOT_REPORT, EncodeShotReport(lie));
+  other->Send(MSG_SHOT_REPORT, EncodeShotReport(lie));
+  ASSERT_TRUE(other->Until([](const Received& r) {
+    return r.id == MSG_TABLE_SNAPSHOT && r.Snapshot().phase != PHASE_BALLS_MOVING;
+  }));
+  EXPECT_EQ(server.Counters().desyncs, 2u);
+  // What is known is that both reports differ from the server's result, not
+  // whose physics is at fault.
+  EXPECT_TRUE(server.Logged("both shot reports agree with each other and differ from the server's result"))
+      << server.Log();
+  EXPECT_FALSE(server.Logged("physics differ"));
 }
 
 TEST_F(FrameTest, HungStrikerLosesTheTurnAndTooManyTimeOutsLoseTheFrame) {

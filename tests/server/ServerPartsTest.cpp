@@ -2,7 +2,13 @@
 // records the room messages carry, the report comparison.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "platform/Gbk.h"
+#include "server/GameServer.h"
 #include "server/PlayerName.h"
 #include "server/PlayerRecord.h"
 #include "server/ReportCheck.h"
@@ -33,6 +39,10 @@ TEST(ServerArgs, AcceptsValidAndRefusesEverythingElse) {
       {{"--port", "7000", "--physics-threads", "3"}, true},
       {{"--port", "7000", "--physics-threads", "0"}, false},
       {{"--port", "7000", "--physics-threads", "65"}, false},
+      {{"--port", "7000", "--per-address", "1"}, true},
+      {{"--port", "7000", "--per-address", "32"}, true},
+      {{"--port", "7000", "--per-address", "0"}, false},
+      {{"--port", "7000", "--per-address", "33"}, false},
       {{"--port", "7000", "--colour", "red"}, false},
       {{"7000"}, false},
   };
@@ -74,6 +84,36 @@ TEST(ServerPlan, ReadsTablesAndRefusesBadLines) {
     EXPECT_FALSE(ParsePlan(text, c, error)) << text;
     EXPECT_NE(error.find("plan line"), std::string::npos) << text;
   }
+}
+
+TEST(ServerPlan, AnythingButARegularFileIsRefused) {
+  // A directory opens as a stream that reads nothing: it must not pass for
+  // an empty plan, which would start the server with every seat open.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cuevora-plan-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string text, error;
+  EXPECT_FALSE(ReadPlanFile(dir.string(), text, error));
+  EXPECT_EQ(error, "is not a regular file");
+  EXPECT_FALSE(ReadPlanFile((dir / "missing").string(), text, error));
+  EXPECT_EQ(error, "cannot be opened");
+  std::ofstream(dir / "plan.txt") << "0 Alice Bob\n";
+  EXPECT_TRUE(ReadPlanFile((dir / "plan.txt").string(), text, error)) << error;
+  EXPECT_EQ(text, "0 Alice Bob\n");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ServerPorts, TheLogNamesTheLowestPortFirst) {
+  const struct {
+    std::vector<uint16_t> ports;
+    const char* logged;
+  } cases[] = {
+      {{7000}, "port 7000"},
+      {{7000, 7001, 7002}, "ports 7000..7002"},
+      // Ephemeral ports (--port 0) come in whatever order the system gives.
+      {{40123, 38211, 39000}, "ports 38211..40123 (not consecutive)"},
+      {{33000, 32999}, "ports 32999..33000 (not consecutive)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GameServer::DescribePorts(c.ports), c.logged) << c.logged;
 }
 
 TEST(PlayerNames, RulesAndClashes) {

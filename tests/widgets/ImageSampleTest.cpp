@@ -15,6 +15,7 @@
 #include "client/widgets/XAlphaBitmap.h"
 #include "client/widgets/XBitmap.h"
 #include "platform/PngWriter.h"
+#include "tests/support/ScreenCompare.h"
 
 namespace {
 // A shaded ball with a soft edge, straight alpha, as the table's PNGs are.
@@ -69,19 +70,7 @@ TEST(ImageSample, SceneMatchesTheReferencePicture) {
   ASSERT_EQ(stripe.Rotate(std::acos(-1.0) / 6), S_OK);
   EXPECT_EQ(canvas->Blit(100, 5, stripe.GetSurface(), BLIT_KEYED), 1);
 
-  const std::filesystem::path ref = std::filesystem::path(CUEVORA_TEST_SOURCE_DIR) / "ref" / "image_sample.png";
-  const std::filesystem::path out = std::filesystem::current_path() / "image_sample.png";
-  ASSERT_TRUE(WritePngRgb565(out, screen->GetRow(0), W, H, screen->GetDesc()->pitch));
-  if (const char* update = std::getenv("CUEVORA_UPDATE_REFS"); update && std::string(update) == "1") {
-    std::filesystem::create_directories(ref.parent_path());
-    std::filesystem::copy_file(out, ref, std::filesystem::copy_options::overwrite_existing);
-  }
-  std::vector<uint16_t> want;
-  int w = 0, h = 0;
-  ASSERT_TRUE(ReadPngRgb565(ref, want, &w, &h)) << "missing reference " << ref;
-  ASSERT_EQ(w, W);
-  ASSERT_EQ(h, H);
-  std::vector<uint16_t> got;
-  for (int y = 0; y < H; ++y) got.insert(got.end(), screen->GetRow(y), screen->GetRow(y) + W);
-  EXPECT_EQ(got, want) << "differs from " << ref << "; this run's picture is " << out;
+  ExpectSameAsReference(screen->GetRow(0), W, H, screen->GetDesc()->pitch,
+                        std::filesystem::current_path() / "image_sample.png",
+                        std::filesystem::path(CUEVORA_TEST_SOURCE_DIR) / "ref" / "image_sample.png");
 }

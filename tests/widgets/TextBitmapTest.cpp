@@ -15,6 +15,7 @@
 #include "platform/Gbk.h"
 #include "platform/Files.h"
 #include "platform/PngWriter.h"
+#include "tests/support/ScreenCompare.h"
 
 namespace {
 
@@ -184,19 +185,9 @@ TEST(TextBitmap, SampleMatchesTheReferencePicture) {
   b.dc.SetBkMode(TEXT_OPAQUE);
   b.dc.TextOut(4, 62, opaque, int(std::strlen(opaque)));
 
-  const std::filesystem::path ref = std::filesystem::path(CUEVORA_TEST_SOURCE_DIR) / "ref" / "text_sample.png";
-  const std::filesystem::path out = ProgramDirectory() / "text_sample.png";
-  ASSERT_TRUE(WritePngRgb565(out, b.GetSurface()->GetRow(0), b.Width(), b.Height(), b.Pitch()));
-  if (const char* update = std::getenv("CUEVORA_UPDATE_REFS"); update && std::string(update) == "1") {
-    std::filesystem::create_directories(ref.parent_path());
-    std::filesystem::copy_file(out, ref, std::filesystem::copy_options::overwrite_existing);
-  }
-  std::vector<uint16_t> want;
-  int w = 0, h = 0;
-  ASSERT_TRUE(ReadPngRgb565(ref, want, &w, &h)) << "missing reference " << ref;
-  ASSERT_EQ(w, b.Width());
-  ASSERT_EQ(h, b.Height());
-  EXPECT_EQ(Pixels(b), want) << "differs from " << ref << "; this run's picture is " << out;
+  ExpectSameAsReference(b.GetSurface()->GetRow(0), b.Width(), b.Height(), b.Pitch(),
+                        ProgramDirectory() / "text_sample.png",
+                        std::filesystem::path(CUEVORA_TEST_SOURCE_DIR) / "ref" / "text_sample.png");
 }
 
 }  // namespace

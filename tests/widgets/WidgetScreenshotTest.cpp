@@ -25,6 +25,7 @@
 #include "platform/Gbk.h"
 #include "platform/OsWindow.h"
 #include "platform/PngWriter.h"
+#include "tests/support/ScreenCompare.h"
 
 namespace {
 
@@ -174,20 +175,9 @@ TEST(WidgetScreenshot, PanelMatchesTheReferencePicture) {
   host.Paint();
 
   ICanvas* canvas = host.root.GetCanvas();
-  const std::filesystem::path out = std::filesystem::absolute("../widget_panel.png");
-  ASSERT_TRUE(WritePngRgb565(out, canvas->GetRow(0), 320, 240, canvas->GetDesc()->pitch));
-  const std::filesystem::path ref = std::filesystem::path(CUEVORA_TEST_SOURCE_DIR) / "ref" / "widget_panel.png";
-  if (const char* update = std::getenv("CUEVORA_UPDATE_REFS"); update && std::string(update) == "1")
-    std::filesystem::copy_file(out, ref, std::filesystem::copy_options::overwrite_existing);
-  std::vector<uint16_t> want;
-  int w = 0, h = 0;
-  ASSERT_TRUE(ReadPngRgb565(ref, want, &w, &h)) << "missing reference " << ref;
-  ASSERT_EQ(w, 320);
-  ASSERT_EQ(h, 240);
-  int differing = 0;
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) differing += canvas->GetRow(y)[x] != want[size_t(y) * 320 + size_t(x)];
-  EXPECT_EQ(differing, 0) << "pixels differ from " << ref << "; this run's picture is " << out;
+  ExpectSameAsReference(canvas->GetRow(0), 320, 240, canvas->GetDesc()->pitch,
+                        std::filesystem::absolute("../widget_panel.png"),
+                        std::filesystem::path(CUEVORA_TEST_SOURCE_DIR) / "ref" / "widget_panel.png");
 }
 
 }  // namespace
