@@ -1,0 +1,35 @@
+// The cuevora-server program itself, started as operators start it: what a
+// bad plan does to it, and the ports it says it listens on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/ChildProcess.h"
+
+namespace {
+
+TEST(ServerProgram, APlanThatIsADirectoryStopsIt) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("cuevora-plan-dir-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const ChildRun run = RunChild("cuevora-server", {"--bind", "127.0.0.1", "--port", "0", "--plan", dir.string()}, {},
+                                30000);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(run.code, 2) << run.output;
+  EXPECT_NE(run.output.find("is not a regular file"), std::string::npos) << run.output;
+}
+
+TEST(ServerProgram, EphemeralPortsAreLoggedLowestFirst) {
+  ChildProcess server("cuevora-server", {"--bind", "127.0.0.1", "--port", "0", "--tables", "6"});
+  ASSERT_TRUE(server.WaitForOutput(" tables;", 30000)) << server.Output();
+  const std::string& out = server.Output();
+  const size_t at = out.find("ports ");
+  ASSERT_NE(at, std::string::npos) << out;
+  const unsigned long low = std::stoul(out.substr(at + 6));
+  const unsigned long high = std::stoul(out.substr(out.find("..", at) + 2));
+  EXPECT_LE(low, high) << out;
+}
+
+}  // namespace
