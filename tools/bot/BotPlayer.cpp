@@ -24,7 +24,7 @@ BotPlayer::BotPlayer(MessageQueue& queue, const BotOptions& options, int maxSimu
       options_(options),
       link_(queue),
       room_(directory_, this, nullptr, [](bool) {}),
-      planner_(options.skill, options.seed, maxSimulations) {
+      planner_(options.skill, options.seed, maxSimulations, options.threads > 0 ? options.threads : 1) {
   directory_.SetOwnName(options_.nameGbk);
   link_.SetSink(this);
   Create(nullptr, 0);
