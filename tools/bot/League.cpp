@@ -49,8 +49,8 @@ LeagueResult PlayLeague(const LeagueOptions& options) {
     // Each frame's players start from seeds of their own, so a frame plays
     // the same whatever came before it.
     ShotPlanner players[2] = {
-        ShotPlanner(options.skill[0], options.seed * 7919u + uint32_t(frame) * 2u, 24, options.threads),
-        ShotPlanner(options.skill[1], options.seed * 7919u + uint32_t(frame) * 2u + 1u, 24, options.threads)};
+        ShotPlanner(options.skill[0], options.seed * 7919u + uint32_t(frame) * 2u, 0, options.threads),
+        ShotPlanner(options.skill[1], options.seed * 7919u + uint32_t(frame) * 2u + 1u, 0, options.threads)};
     ShotRuling r = referee.StartFrame(uint8_t(frame % 2));
     int visitSeat = r.state.striker;
     int visitPoints = 0;

@@ -160,7 +160,8 @@ double Evaluate(const FrameState& before, const ShotRuling& r) {
 
 ShotPlanner::ShotPlanner(int skill, uint32_t seed, int maxSimulations, int threads)
     : skill_(std::clamp(skill, 0, kMaxSkill)),
-      maxSimulations_(std::max(maxSimulations, 1)),
+      maxSimulations_(maxSimulations > 0 ? maxSimulations : (bot::LevelOf(skill).candidatesSampled > 0 ? 48 : 24)),
+      budgetGiven_(maxSimulations > 0),
       threads_(std::clamp(threads, 1, 64)),
       rng_(seed),
       referee_([] { return uint8_t(0); }) {}
@@ -327,7 +328,6 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
   // Trials under error draw from their own seeds, taken here so that the
   // choice follows the planner's seed whatever the number of threads.
   const uint32_t planSeed = uint32_t(rng_());
-  const int budget = std::max(maxSimulations_, level.candidatesSampled > 0 ? 48 : 0);
 
   struct Tried {
     size_t trial;
@@ -355,7 +355,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
   for (size_t n = 0; n < trials.size(); ++n) {
     // Pots and safeties within the budget; the escapes only when none of
     // those left anything better than a foul.
-    if (n < planned && best.simulations >= budget) n = planned;
+    if (n < planned && best.simulations >= maxSimulations_) n = planned;
     if (n >= planned && !tried.empty() && bestTried()->score > kGoodEnough) break;
     if (n >= trials.size()) break;
     ShotRuling r;
@@ -373,7 +373,9 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
                      [&](size_t a, size_t b) { return tried[a].score > tried[b].score; });
     order.resize(std::min(order.size(), size_t(level.candidatesSampled)));
     const bot::SkillLevel error = bot::LevelOf(std::min(skill_, bot::kMaxSkill - 1));
-    const size_t samples = size_t(level.samplesPerCandidate);
+    // A budget given by the caller bounds the trials under error as well.
+    const int perCandidate = budgetGiven_ ? std::max(1, maxSimulations_ / int(order.size())) : level.samplesPerCandidate;
+    const size_t samples = size_t(std::min(perCandidate, level.samplesPerCandidate));
     const size_t jobs = order.size() * samples;
     std::vector<double> values(jobs, 0.0);
     std::vector<uint8_t> pots(jobs, 0);

@@ -44,10 +44,10 @@ class ShotPlanner {
   static constexpr int kMaxSkill = 10;
 
   // skill 0..10 (10 plays every shot as intended); seed makes the errors
-  // repeatable. maxSimulations bounds the first pass over the candidates (the
-  // level may raise it); threads share the trials under error, and the
-  // choice is the same for any number of them.
-  ShotPlanner(int skill, uint32_t seed, int maxSimulations = 24, int threads = 1);
+  // repeatable. maxSimulations bounds the first pass over the candidates and
+  // the trials under error (0: the level's own budget); threads share the
+  // trials under error, and the choice is the same for any number of them.
+  ShotPlanner(int skill, uint32_t seed, int maxSimulations = 0, int threads = 1);
 
   // The candidates for the striker of state from the cue ball's place in
   // layout, pots first (easiest pocket first), then safeties, then escapes.
@@ -71,6 +71,7 @@ class ShotPlanner {
 
   int skill_;
   int maxSimulations_;
+  bool budgetGiven_;
   int threads_;
   std::mt19937 rng_;
   Referee referee_;
