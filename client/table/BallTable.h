@@ -62,6 +62,34 @@ class BallTable {
   // Kept symmetric, so one lookup answers both orders.
   uint32_t contactRows[table::kBallCount] = {};
 
+  // A broad phase for the contact test: the balls on the table by 32-pixel
+  // column and row (wider than the contact box), so that a moving ball tests
+  // only the balls of its own and the neighbouring cells. It only skips pairs
+  // the exact test would skip and keeps their order, so the results are the
+  // same bits as testing every pair. A ball far off the table (or not a
+  // number) is "wild" and tested against every ball. The cells are brought up
+  // to date before the first contact test of a step, moving only the balls
+  // whose position differs from where they were filed: resting balls cost a
+  // comparison.
+  static constexpr int kCellSize = 32;
+  static constexpr int kCellOriginX = -256;  // positions are clamped to the grid first
+  static constexpr int kCellOriginY = -256;
+  static constexpr int kCellColumns = 40;     // x from -256 to 1024
+  static constexpr int kCellRows = 28;        // y from -256 to 640
+  uint32_t columnBalls_[kCellColumns + 2] = {};  // one empty cell either side
+  uint32_t rowBalls_[kCellRows + 2] = {};
+  uint8_t ballColumn_[table::kBallCount] = {};
+  uint8_t ballRow_[table::kBallCount] = {};
+  double filedX_[table::kBallCount] = {};  // the position each filed ball was filed at
+  double filedY_[table::kBallCount] = {};
+  uint32_t filedBalls_ = 0;  // balls in the cells or wild
+  uint32_t wildBalls_ = 0;
+  bool cellsCurrent_ = false;  // within one step: the cells match the positions
+
+  void RefreshCells(int count);
+  void FileInCells(int i);
+  void TakeFromCells(int i);
+  uint32_t ContactCandidates(int a) const;
   void CollideWithOthers(int a);
   bool ResolvePair(int a, int j);
   void PocketTest(int i);

@@ -1,6 +1,7 @@
 // The shot itself: the strike, the table-wide step, ball-ball contacts and
 // the pockets. Cushions and jaws are in TableCushions.cpp.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -100,15 +101,22 @@ void BallTable::Strike(const ShotParams& received) {
 bool BallTable::Step() {
   std::memset(contactRows, 0, sizeof contactRows);
   const int count = std::clamp(int(ballCount), 0, kBallCount);
+  cellsCurrent_ = false;
 
   for (int i = 0; i < count; ++i) {
     Ball& b = balls[i];
     if (!b.onTable) continue;
     if (b.IsMoving()) {
+      if (!cellsCurrent_) RefreshCells(count);
+      cellsCurrent_ = true;
       CollideWithOthers(i);
     } else if (!b.atRest) {
       // A still ball may still spin: back spin left after a stop starts it moving here.
       Advance(b, kStepTime);
+      if (cellsCurrent_ && (b.x != filedX_[i] || b.y != filedY_[i])) {
+        TakeFromCells(i);
+        FileInCells(i);
+      }
     }
   }
 
@@ -119,8 +127,10 @@ bool BallTable::Step() {
     PocketTest(i);
   }
 
+  // A ball without velocity meets no cushion: every cushion test asks for
+  // motion towards it.
   for (Ball& b : balls) {
-    if (b.onTable) Cushions(b);
+    if (b.onTable && b.IsMoving()) Cushions(b);
   }
 
   for (int i = 0; i < count; ++i) {
@@ -129,11 +139,79 @@ bool BallTable::Step() {
   return false;
 }
 
+void BallTable::FileInCells(int i) {
+  const Ball& b = balls[i];
+  const uint32_t bit = 1u << i;
+  filedBalls_ |= bit;
+  filedX_[i] = b.x;
+  filedY_[i] = b.y;
+  // Within this range the clamped cell of every ball is exact enough; past
+  // it (or for a position that is not a number) the ball is tested with all.
+  constexpr double kTame = 1.0e6;
+  if (!(b.x >= -kTame && b.x <= kTame && b.y >= -kTame && b.y <= kTame)) {
+    wildBalls_ |= bit;
+    return;
+  }
+  // Clamping is a contraction: two balls in neighbouring cells before it are
+  // in the same or neighbouring cells after it.
+  const double x = std::clamp(b.x, double(kCellOriginX), double(kCellOriginX + kCellSize * kCellColumns - 1));
+  const double y = std::clamp(b.y, double(kCellOriginY), double(kCellOriginY + kCellSize * kCellRows - 1));
+  const int column = 1 + int((x - kCellOriginX) * (1.0 / kCellSize));
+  const int row = 1 + int((y - kCellOriginY) * (1.0 / kCellSize));
+  ballColumn_[i] = uint8_t(column);
+  ballRow_[i] = uint8_t(row);
+  columnBalls_[column] |= bit;
+  rowBalls_[row] |= bit;
+}
+
+void BallTable::TakeFromCells(int i) {
+  const uint32_t bit = 1u << i;
+  if (!(filedBalls_ & bit)) return;
+  filedBalls_ &= ~bit;
+  if (wildBalls_ & bit) {
+    wildBalls_ &= ~bit;
+    return;
+  }
+  columnBalls_[ballColumn_[i]] &= ~bit;
+  rowBalls_[ballRow_[i]] &= ~bit;
+}
+
+void BallTable::RefreshCells(int count) {
+  for (int i = 0; i < kBallCount; ++i) {
+    const Ball& b = balls[i];
+    const bool filed = (filedBalls_ >> i) & 1u;
+    if (i >= count || !b.onTable) {
+      if (filed) TakeFromCells(i);
+      continue;
+    }
+    if (filed && b.x == filedX_[i] && b.y == filedY_[i]) continue;
+    TakeFromCells(i);
+    FileInCells(i);
+  }
+}
+
+uint32_t BallTable::ContactCandidates(int a) const {
+  const uint32_t bit = 1u << a;
+  if (wildBalls_ & bit) {
+    uint32_t all = wildBalls_;
+    for (const uint32_t column : columnBalls_) all |= column;
+    return all;
+  }
+  const int c = ballColumn_[a];
+  const int r = ballRow_[a];
+  const uint32_t near = (columnBalls_[c - 1] | columnBalls_[c] | columnBalls_[c + 1]) &
+                        (rowBalls_[r - 1] | rowBalls_[r] | rowBalls_[r + 1]);
+  return near | wildBalls_;
+}
+
 void BallTable::CollideWithOthers(int a) {
   const Ball& ballA = balls[a];
-  const int count = std::clamp(int(ballCount), 0, kBallCount);
-  for (int j = 0; j < count; ++j) {
-    if (j == a || !balls[j].onTable) continue;
+  // Every ball the box test below could pass, in index order, as the full
+  // loop over all balls would meet them.
+  uint32_t candidates = ContactCandidates(a) & ~(1u << a);
+  while (candidates != 0) {
+    const int j = std::countr_zero(candidates);
+    candidates &= candidates - 1;
     if (contactRows[a] & (1u << j)) continue;
     const float dx = float(ballA.x - balls[j].x);
     if (std::fabs(dx) > kContactBox) continue;

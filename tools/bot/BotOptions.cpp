@@ -7,6 +7,7 @@
 
 const char* const kBotUsage =
     "usage: cuevora-bot --server HOST:PORT --name NAME [--fast] [--record DIR] [--skill 0..10] [--seed N]\n"
+    "       cuevora-bot --league FRAMES [--skill A] [--versus B] [--seed N] [--threads N]\n"
     "\n"
     "Joins the table served at HOST:PORT as NAME, plays one frame of snooker and\n"
     "prints one line when it ends:\n"
@@ -17,8 +18,15 @@ const char* const kBotUsage =
     "                      and no backtick\n"
     "  --fast              play at once instead of at a player's pace\n"
     "  --record DIR        write the frame as a replay file (.cvr) into DIR\n"
-    "  --skill 0..10       how accurately the chosen shots are played (default 7)\n"
+    "  --skill 0..10       how accurately the chosen shots are played and how much\n"
+    "                      thought goes into them (default 7; 0-2 入门, 3-5 业余,\n"
+    "                      6-8 高手, 9-10 大师)\n"
     "  --seed N            repeat the same errors from run to run\n"
+    "  --league FRAMES     play 1..10000 frames between two computer players in this\n"
+    "                      process, without a server, and print each one's figures\n"
+    "  --versus 0..10      the second player's level in a league (default: --skill)\n"
+    "  --threads 1..64     threads for the trial shots (default: the machine's cores,\n"
+    "                      up to 8); the choices are the same for any number\n"
     "  --help              this text\n"
     "\n"
     "Exit status: 0 the frame was played to its end, 1 the connection or the server\n"
@@ -66,7 +74,7 @@ bool ParseBotArguments(const std::vector<std::string>& args, BotOptions& options
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue = arg == "--server" || arg == "--name" || arg == "--record" || arg == "--skill" ||
-                            arg == "--seed";
+                            arg == "--seed" || arg == "--league" || arg == "--versus" || arg == "--threads";
     if (arg == "--help" || arg == "-h") {
       options.help = true;
       return true;
@@ -116,12 +124,36 @@ bool ParseBotArguments(const std::vector<std::string>& args, BotOptions& options
       if (!ParseNumber(value, options.skill) || options.skill < 0 || options.skill > 10) {
         return Fail(error, "--skill must be a whole number from 0 to 10");
       }
+    } else if (arg == "--league") {
+      if (options.leagueFrames > 0) return Fail(error, "--league given twice");
+      if (!ParseNumber(value, options.leagueFrames) || options.leagueFrames < 1 ||
+          options.leagueFrames > kBotMaxLeagueFrames) {
+        options.leagueFrames = 0;
+        return Fail(error, "--league must be a whole number of frames from 1 to 10000");
+      }
+    } else if (arg == "--versus") {
+      if (options.versus >= 0) return Fail(error, "--versus given twice");
+      if (!ParseNumber(value, options.versus) || options.versus < 0 || options.versus > 10) {
+        options.versus = -1;
+        return Fail(error, "--versus must be a whole number from 0 to 10");
+      }
+    } else if (arg == "--threads") {
+      if (options.threads > 0) return Fail(error, "--threads given twice");
+      if (!ParseNumber(value, options.threads) || options.threads < 1 || options.threads > 64) {
+        options.threads = 0;
+        return Fail(error, "--threads must be a whole number from 1 to 64");
+      }
     } else {
       if (options.seedGiven) return Fail(error, "--seed given twice");
       if (!ParseNumber(value, options.seed)) return Fail(error, "--seed must be a whole number from 0 to 4294967295");
       options.seedGiven = true;
     }
   }
+  if (options.leagueFrames > 0) {
+    if (haveServer || haveName || haveRecord) return Fail(error, "--league plays without a table: no --server, --name or --record");
+    return true;
+  }
+  if (options.versus >= 0) return Fail(error, "--versus is for --league");
   if (!haveServer) return Fail(error, "--server HOST:PORT is required");
   if (!haveName) return Fail(error, "--name NAME is required");
   return true;

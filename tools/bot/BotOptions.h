@@ -16,7 +16,12 @@ struct BotOptions {
   int skill = 7;              // --skill 0..10
   uint32_t seed = 0;          // --seed N: repeatable errors (default: from the clock)
   bool seedGiven = false;
+  int leagueFrames = 0;       // --league FRAMES: play frames in-process instead (0: join a table)
+  int versus = -1;            // --versus 0..10: the other player's level in a league (default: --skill)
+  int threads = 0;            // --threads 1..64: threads for the trials (0: as many as the machine has, up to 8)
 };
+
+constexpr int kBotMaxLeagueFrames = 10000;
 
 // Longest name in GBK bytes: a player record holds 31 bytes and a terminator.
 constexpr size_t kBotMaxNameBytes = 31;

@@ -9,18 +9,13 @@
 #include "platform/Gbk.h"
 #include "platform/WindowMessages.h"
 #include "tools/bot/ShotSimulation.h"
+#include "tools/bot/TurnSnapshot.h"
 
 namespace {
 
 constexpr uintptr_t kActionTimer = 1;
 constexpr uint32_t kActionTickMs = 20;
 constexpr uint32_t kGiveUpWaitMs = 300;  // time for the server to answer a give-up before playing on
-
-TableLayout LayoutOf(const TableSnapshot& s) {
-  TableLayout layout{};
-  for (size_t i = 0; i < layout.size(); ++i) layout[i] = s.placements[i];
-  return layout;
-}
 
 }  // namespace
 
@@ -29,7 +24,7 @@ BotPlayer::BotPlayer(MessageQueue& queue, const BotOptions& options, int maxSimu
       options_(options),
       link_(queue),
       room_(directory_, this, nullptr, [](bool) {}),
-      planner_(options.skill, options.seed, maxSimulations) {
+      planner_(options.skill, options.seed, maxSimulations, options.threads > 0 ? options.threads : 1) {
   directory_.SetOwnName(options_.nameGbk);
   link_.SetSink(this);
   Create(nullptr, 0);
@@ -257,7 +252,12 @@ HRESULT BotPlayer::OnTableSnapshot(const uint8_t* body, uint16_t length) {
   ++serial_;  // whatever was still to be done answered an older snapshot
   current_ = s;
   const bool seated = ownSeat_ == 0 || ownSeat_ == 1;
-  if (s.phase != PHASE_RESET && s.ballCount != SNAPSHOT_MAX_BALLS) return S_OK;
+  if (s.phase == PHASE_RESET) return S_OK;
+  if (!TurnSnapshotFits(s)) {
+    // Scores, positions or counts no server sends: nothing to play from.
+    std::fprintf(stderr, "cuevora-bot: a table state out of range was ignored\n");
+    return S_OK;
+  }
   switch (s.phase) {
     case PHASE_BALL_IN_HAND:
     case PHASE_AIMING:
@@ -280,20 +280,13 @@ HRESULT BotPlayer::OnTableSnapshot(const uint8_t* body, uint16_t length) {
 // Playing ---------------------------------------------------------------------
 
 void BotPlayer::TakeTurn(const TableSnapshot& s) {
-  const int other = ownSeat_ == 0 ? 1 : 0;
   uint32_t wait = 0;
-  if (mayGiveUp && s.scores[ownSeat_] + s.pointsRemaining < s.scores[other]) {
+  if (mayGiveUp && FrameBeyondReach(s, ownSeat_)) {
     // No way back without snookers: give up, and play on if the server says no.
     SendGame(MSG_GIVE_UP);
     wait = kGiveUpWaitMs;
   }
-  FrameState state;
-  state.striker = uint8_t(ownSeat_);
-  state.target = s.target;
-  state.freeBall = s.phase == PHASE_AIMING && (s.events & EVENT_0x200) != 0;
-  state.scores[0] = s.scores[0];
-  state.scores[1] = s.scores[1];
-  state.shotCount = s.shotCount;
+  const FrameState state = FrameStateOf(s, ownSeat_);
   const TableLayout layout = LayoutOf(s);
   const bool inHand = s.phase == PHASE_BALL_IN_HAND;
   // The same ball-in-hand snapshot again means the server refused the

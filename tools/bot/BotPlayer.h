@@ -29,7 +29,7 @@ class BotPlayer final : public Window, public INetSink, public IGameModule {
   static constexpr uint32_t kPlaceMs = 800;
   static constexpr uint32_t kReportMarginMs = 200;
 
-  BotPlayer(MessageQueue& queue, const BotOptions& options, int maxSimulations = 24);
+  BotPlayer(MessageQueue& queue, const BotOptions& options, int maxSimulations = 0);
   ~BotPlayer() override;
 
   // Starts connecting; false (with Error()) when the address is unusable.

@@ -1,13 +1,16 @@
 #include "tools/bot/ShotPlanner.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "client/net/GamePhase.h"
 #include "client/table/BallTable.h"
 #include "server/Respot.h"
+#include "tools/bot/BotSkill.h"
 #include "tools/bot/ShotSimulation.h"
 
 namespace {
@@ -121,12 +124,12 @@ int PotPower(const PotLine& line) {
   return std::clamp(int(std::lround(cueSpeed / 8.0)), 6, 100);
 }
 
-ShotParams ShotAlong(TablePoint cue, double angle, int power, int height) {
+ShotParams ShotAlong(TablePoint cue, double angle, int power, int height, int side = 0) {
   const TablePoint aim = ShotPlanner::AimPointFor(cue, angle);
   ShotParams s;
   s.aimX = aim.x;
   s.aimY = aim.y;
-  s.sideOffset = 0;
+  s.sideOffset = side;
   s.heightOffset = height;
   s.power = std::clamp(power, 5, 100);
   s.elevation = 0;
@@ -155,9 +158,11 @@ double Evaluate(const FrameState& before, const ShotRuling& r) {
 
 }  // namespace
 
-ShotPlanner::ShotPlanner(int skill, uint32_t seed, int maxSimulations)
+ShotPlanner::ShotPlanner(int skill, uint32_t seed, int maxSimulations, int threads)
     : skill_(std::clamp(skill, 0, kMaxSkill)),
-      maxSimulations_(std::max(maxSimulations, 1)),
+      maxSimulations_(maxSimulations > 0 ? maxSimulations : (bot::LevelOf(skill).candidatesSampled > 0 ? 48 : 24)),
+      budgetGiven_(maxSimulations > 0),
+      threads_(std::clamp(threads, 1, 64)),
       rng_(seed),
       referee_([] { return uint8_t(0); }) {}
 
@@ -179,9 +184,9 @@ double ShotPlanner::BestPotEase(const TableLayout& layout, uint8_t target, bool 
 
 ShotParams ShotPlanner::WithError(const ShotParams& shot, TablePoint cue) {
   if (skill_ >= kMaxSkill) return shot;
-  const double missing = double(kMaxSkill - skill_);
-  std::normal_distribution<double> angleError(0.0, missing * 0.07 * kPi / 180.0);
-  std::normal_distribution<double> powerError(1.0, missing * 0.015);
+  const bot::SkillLevel level = bot::LevelOf(skill_);
+  std::normal_distribution<double> angleError(0.0, level.aimSigmaDegrees * kPi / 180.0);
+  std::normal_distribution<double> powerError(1.0, level.powerSigma);
   const double angle = std::atan2(double(shot.aimY - cue.y), double(shot.aimX - cue.x)) + angleError(rng_);
   ShotParams s = shot;
   const TablePoint aim = AimPointFor(cue, angle);
@@ -191,11 +196,101 @@ ShotParams ShotPlanner::WithError(const ShotParams& shot, TablePoint cue) {
   return s;
 }
 
+std::vector<ShotCandidate> ShotPlanner::Candidates(const FrameState& state, const TableLayout& layout) {
+  std::vector<ShotCandidate> out;
+  if (!OnTable(layout, table::kCueBall)) return out;
+  const uint32_t onMask = BallsOnMask(layout, state.target, state.freeBall);
+  const TablePoint cue{layout[table::kCueBall].x, layout[table::kCueBall].y};
+  const auto add = [&out](const ShotParams& shot, int ball, CandidateKind kind) { out.push_back({shot, ball, kind}); };
+
+  // Pots: stun, twice as firm, top and screw for the easiest lines; side
+  // and a softer touch further down the list.
+  const std::vector<PotLine> lines = PotLines(layout, onMask);
+  for (size_t n = 0; n < lines.size() && n < 4; ++n) {
+    const PotLine& line = lines[n];
+    const double angle = AngleTo(cue, line.ghost);
+    const int power = PotPower(line);
+    add(ShotAlong(cue, angle, power, 0), line.ball, CandidateKind::Pot);
+    add(ShotAlong(cue, angle, power * 3 / 2, 0), line.ball, CandidateKind::Pot);
+    add(ShotAlong(cue, angle, power, 14), line.ball, CandidateKind::Pot);
+    add(ShotAlong(cue, angle, power * 6 / 5, -14), line.ball, CandidateKind::Pot);
+  }
+  // Safeties: nearest balls on, struck full, half and thin, softly.
+  std::vector<int> near;
+  for (int i = 1; i < table::kBallCount; ++i) {
+    if ((onMask >> i) & 1u) near.push_back(i);
+  }
+  const Vec cueVec{double(cue.x), double(cue.y)};
+  std::sort(near.begin(), near.end(), [&](int a, int b) {
+    return Length(Pos(layout, a) - cueVec) < Length(Pos(layout, b) - cueVec);
+  });
+  for (size_t n = 0; n < near.size() && n < 3; ++n) {
+    const Vec obj = Pos(layout, near[n]);
+    const Vec along = obj - cueVec;
+    const double d = Length(along);
+    if (d < 1) continue;
+    const Vec side{-along.y / d, along.x / d};
+    for (const double offset : {0.0, 12.0, -12.0, 17.0, -17.0}) {
+      const double angle = AngleTo(cue, obj + side * offset);
+      add(ShotAlong(cue, angle, 14, 0), near[n], CandidateKind::Safety);
+      add(ShotAlong(cue, angle, 24, 0), near[n], CandidateKind::Safety);
+    }
+  }
+  for (size_t n = 0; n < lines.size() && n < 6; ++n) {
+    const PotLine& line = lines[n];
+    const double angle = AngleTo(cue, line.ghost);
+    const int power = PotPower(line);
+    if (n >= 4) {
+      add(ShotAlong(cue, angle, power, 0), line.ball, CandidateKind::Pot);
+      add(ShotAlong(cue, angle, power, 14), line.ball, CandidateKind::Pot);
+    }
+    add(ShotAlong(cue, angle, power, 0, 8), line.ball, CandidateKind::Pot);
+    add(ShotAlong(cue, angle, power, 0, -8), line.ball, CandidateKind::Pot);
+    add(ShotAlong(cue, angle, power * 4 / 5, -8), line.ball, CandidateKind::Pot);
+    add(ShotAlong(cue, angle, power * 2, 8), line.ball, CandidateKind::Pot);
+  }
+  // Ways out of a snooker: the nearest balls on off each cushion (aimed at
+  // their mirror image in the line the ball's centre bounces from), then off
+  // two cushions into each corner (the image mirrored in both lines).
+  constexpr double kLeft = 10, kTop = 10;
+  constexpr double kRight = table::kTableWidth - 10, kBottom = table::kTableHeight - 10;
+  for (size_t n = 0; n < near.size() && n < 3; ++n) {
+    const Vec obj = Pos(layout, near[n]);
+    const Vec mirrors[] = {{2.0 * kLeft - obj.x, obj.y},
+                           {2.0 * kRight - obj.x, obj.y},
+                           {obj.x, 2.0 * kTop - obj.y},
+                           {obj.x, 2.0 * kBottom - obj.y},
+                           {2.0 * kLeft - obj.x, 2.0 * kTop - obj.y},
+                           {2.0 * kRight - obj.x, 2.0 * kTop - obj.y},
+                           {2.0 * kLeft - obj.x, 2.0 * kBottom - obj.y},
+                           {2.0 * kRight - obj.x, 2.0 * kBottom - obj.y}};
+    for (const Vec& m : mirrors) add(ShotAlong(cue, AngleTo(cue, m), 35, 0), near[n], CandidateKind::Escape);
+  }
+  return out;
+}
+
+namespace {
+
+// A seed for one trial under error, from the plan's seed and the trial's
+// number alone, so that any thread may play any trial.
+uint32_t TrialSeed(uint32_t planSeed, uint32_t trial) {
+  uint64_t z = (uint64_t(planSeed) << 32 | trial) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return uint32_t(z ^ (z >> 31));
+}
+
+}  // namespace
+
 PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given, bool ballInHand) {
   TableLayout layout = given;
   FrameState playing = state;
   playing.striker = state.striker > 1 ? 0 : state.striker;
-  const uint32_t onMask = BallsOnMask(layout, state.target, state.freeBall && !ballInHand);
+  // A free ball is taken from where the cue ball lies, not from hand.
+  FrameState choosing = playing;
+  choosing.freeBall = state.freeBall && !ballInHand;
+  const uint32_t onMask = BallsOnMask(layout, state.target, choosing.freeBall);
+  const bot::SkillLevel level = bot::LevelOf(skill_);
 
   if (ballInHand) {
     // The free point of the D from which the easiest pot is on.
@@ -221,57 +316,18 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
   }
   const TablePoint cue{layout[table::kCueBall].x, layout[table::kCueBall].y};
 
-  struct Trial {
-    ShotParams shot;
-    int ball;
-  };
-  std::vector<Trial> trials;
-  const std::vector<PotLine> lines = PotLines(layout, onMask);
-  for (size_t n = 0; n < lines.size() && n < 4; ++n) {
-    const PotLine& line = lines[n];
-    const double angle = AngleTo(cue, line.ghost);
-    const int power = PotPower(line);
-    trials.push_back({ShotAlong(cue, angle, power, 0), line.ball});
-    trials.push_back({ShotAlong(cue, angle, power * 3 / 2, 0), line.ball});
-    trials.push_back({ShotAlong(cue, angle, power, 14), line.ball});
-    trials.push_back({ShotAlong(cue, angle, power * 6 / 5, -14), line.ball});
-  }
-  // Safeties: nearest balls on, struck full, half and thin, softly.
-  std::vector<int> near;
-  for (int i = 1; i < table::kBallCount; ++i) {
-    if ((onMask >> i) & 1u) near.push_back(i);
-  }
-  const Vec cueVec{double(cue.x), double(cue.y)};
-  std::sort(near.begin(), near.end(), [&](int a, int b) {
-    return Length(Pos(layout, a) - cueVec) < Length(Pos(layout, b) - cueVec);
-  });
-  for (size_t n = 0; n < near.size() && n < 3; ++n) {
-    const Vec obj = Pos(layout, near[n]);
-    const Vec along = obj - cueVec;
-    const double d = Length(along);
-    if (d < 1) continue;
-    const Vec side{-along.y / d, along.x / d};
-    for (const double offset : {0.0, 12.0, -12.0, 17.0, -17.0}) {
-      const double angle = AngleTo(cue, obj + side * offset);
-      trials.push_back({ShotAlong(cue, angle, 14, 0), near[n]});
-      trials.push_back({ShotAlong(cue, angle, 24, 0), near[n]});
-    }
-  }
-  const size_t planned = trials.size();
-  // Ways out of a snooker: the nearest balls on off each cushion (aimed at
-  // their mirror image in the line the ball's centre bounces from), then a
-  // spread of directions.
-  for (size_t n = 0; n < near.size() && n < 3; ++n) {
-    const Vec obj = Pos(layout, near[n]);
-    const Vec mirrors[] = {{2.0 * 10 - obj.x, obj.y},
-                           {2.0 * (table::kTableWidth - 10) - obj.x, obj.y},
-                           {obj.x, 2.0 * 10 - obj.y},
-                           {obj.x, 2.0 * (table::kTableHeight - 10) - obj.y}};
-    for (const Vec& m : mirrors) trials.push_back({ShotAlong(cue, AngleTo(cue, m), 35, 0), near[n]});
-  }
+  std::vector<ShotCandidate> trials = Candidates(choosing, layout);
+  const size_t planned = size_t(std::count_if(trials.begin(), trials.end(),
+                                              [](const ShotCandidate& c) { return c.kind != CandidateKind::Escape; }));
+  // Then a spread of directions, for a snooker no image finds a way out of.
   std::uniform_real_distribution<double> anyAngle(-kPi, kPi);
   std::uniform_int_distribution<int> anyPower(20, 55);
-  for (int n = 0; n < 6; ++n) trials.push_back({ShotAlong(cue, anyAngle(rng_), anyPower(rng_), 0), -1});
+  for (int n = 0; n < 6; ++n) {
+    trials.push_back({ShotAlong(cue, anyAngle(rng_), anyPower(rng_), 0), -1, CandidateKind::Escape});
+  }
+  // Trials under error draw from their own seeds, taken here so that the
+  // choice follows the planner's seed whatever the number of threads.
+  const uint32_t planSeed = uint32_t(rng_());
 
   struct Tried {
     size_t trial;
@@ -306,24 +362,89 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
     if (!rule(trials[n].shot, r)) continue;
     tried.push_back({n, Evaluate(playing, r), r.points > 0 && r.fouls == FOUL_NONE, false});
   }
-  // A pot that only just drops is a gamble: the best pots are played again a
-  // hair to either side, and one that misses there is valued as the likely
-  // miss it is.
-  for (int checks = 0; checks < 3 && !tried.empty(); ++checks) {
-    Tried* top = bestTried();
-    if (!top->pot || top->checked) break;
-    top->checked = true;
-    const ShotParams& shot = trials[top->trial].shot;
-    const double angle = std::atan2(double(shot.aimY - cue.y), double(shot.aimX - cue.x));
-    for (const double delta : {kPotMargin, -kPotMargin}) {
-      ShotParams nudged = shot;
-      const TablePoint aim = AimPointFor(cue, angle + delta);
-      nudged.aimX = aim.x;
-      nudged.aimY = aim.y;
-      ShotRuling r;
-      if (!rule(nudged, r) || r.points == 0 || r.fouls != FOUL_NONE) {
-        top->score -= kShakyPot;
-        break;
+
+  if (level.candidatesSampled > 0 && !tried.empty()) {
+    // The best first-pass shots played again under the level's own errors (at
+    // least a top player's, so that even a flawless player prefers robust
+    // leaves): each is valued by its mean.
+    std::vector<size_t> order(tried.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return tried[a].score > tried[b].score; });
+    order.resize(std::min(order.size(), size_t(level.candidatesSampled)));
+    const bot::SkillLevel error = bot::LevelOf(std::min(skill_, bot::kMaxSkill - 1));
+    // A budget given by the caller bounds the trials under error as well.
+    const int perCandidate = budgetGiven_ ? std::max(1, maxSimulations_ / int(order.size())) : level.samplesPerCandidate;
+    const size_t samples = size_t(std::min(perCandidate, level.samplesPerCandidate));
+    const size_t jobs = order.size() * samples;
+    std::vector<double> values(jobs, 0.0);
+    std::vector<uint8_t> pots(jobs, 0);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+      Referee referee([] { return uint8_t(0); });
+      for (size_t job = next++; job < jobs; job = next++) {
+        const ShotParams& shot = trials[tried[order[job / samples]].trial].shot;
+        std::mt19937 rng(TrialSeed(planSeed, uint32_t(job)));
+        std::normal_distribution<double> angleError(0.0, error.aimSigmaDegrees * kPi / 180.0);
+        std::normal_distribution<double> powerError(1.0, error.powerSigma);
+        ShotParams s = shot;
+        const double angle = std::atan2(double(shot.aimY - cue.y), double(shot.aimX - cue.x)) + angleError(rng);
+        const TablePoint aim = AimPointFor(cue, angle);
+        s.aimX = aim.x;
+        s.aimY = aim.y;
+        s.power = std::clamp(int(std::lround(shot.power * powerError(rng))), 5, 100);
+        const SimulatedShot sim = SimulateShot(layout, s, kTrialSteps);
+        if (!sim.cameToRest) {
+          values[job] = -20.0;  // a shot that will not stop is no plan
+          continue;
+        }
+        const ShotRuling r = referee.RuleShot(playing, layout, sim.after, sim.outcome);
+        values[job] = Evaluate(playing, r);
+        pots[job] = r.points > 0 && r.fouls == FOUL_NONE;
+      }
+    };
+    const int threads = int(std::min<size_t>(size_t(threads_), jobs));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    best.simulations += int(jobs);
+    std::vector<Tried> sampled;
+    for (size_t c = 0; c < order.size(); ++c) {
+      double sum = 0;
+      int potted = 0;
+      for (size_t k = 0; k < samples; ++k) {
+        sum += values[c * samples + k];
+        potted += pots[c * samples + k];
+      }
+      Tried t = tried[order[c]];
+      t.score = sum / double(samples);
+      t.checked = true;
+      // A pot: the shot that was meant to pot, and mostly does.
+      t.pot = t.pot && potted * 2 > int(samples);
+      sampled.push_back(t);
+    }
+    tried = std::move(sampled);
+  } else {
+    // A pot that only just drops is a gamble: the best pots are played again
+    // a hair to either side, and one that misses there is valued as the
+    // likely miss it is.
+    for (int checks = 0; checks < 3 && !tried.empty(); ++checks) {
+      Tried* top = bestTried();
+      if (!top->pot || top->checked) break;
+      top->checked = true;
+      const ShotParams& shot = trials[top->trial].shot;
+      const double angle = std::atan2(double(shot.aimY - cue.y), double(shot.aimX - cue.x));
+      for (const double delta : {kPotMargin, -kPotMargin}) {
+        ShotParams nudged = shot;
+        const TablePoint aim = AimPointFor(cue, angle + delta);
+        nudged.aimX = aim.x;
+        nudged.aimY = aim.y;
+        ShotRuling r;
+        if (!rule(nudged, r) || r.points == 0 || r.fouls != FOUL_NONE) {
+          top->score -= kShakyPot;
+          break;
+        }
       }
     }
   }
@@ -334,13 +455,25 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
     best.intended = trials[top.trial].shot;
     best.objectBall = trials[top.trial].ball;
     best.pot = top.pot;
-  }
-  if (!found) {
+  } else {
     // Nothing came to rest in the trial bound: a plain medium shot at the nearest ball on.
-    const double angle = near.empty() ? 0.0 : AngleTo(cue, Pos(layout, near.front()));
+    int nearest = -1;
+    double nearestDistance = 0;
+    const Vec cueVec{double(cue.x), double(cue.y)};
+    for (int i = 1; i < table::kBallCount; ++i) {
+      if (!((onMask >> i) & 1u)) continue;
+      const double d = Length(Pos(layout, i) - cueVec);
+      if (nearest < 0 || d < nearestDistance) {
+        nearest = i;
+        nearestDistance = d;
+      }
+    }
+    const double angle = nearest < 0 ? 0.0 : AngleTo(cue, Pos(layout, nearest));
     best.intended = ShotAlong(cue, angle, 30, 0);
-    best.objectBall = near.empty() ? -1 : near.front();
+    best.objectBall = nearest;
   }
   best.shot = WithError(best.intended, cue);
   return best;
 }
+
+int DefaultPlannerThreads() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }

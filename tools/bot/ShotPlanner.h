@@ -1,13 +1,19 @@
 #pragma once
-// How the bot chooses its shot. It looks for pots first: every ball on with
-// every pocket, judged by the cut angle, the distances and whether both paths
-// are clear; the most promising ones are played on a copy of the table with
-// the client's own physics at a few strengths and spins, and each result is
-// ruled by the same referee the server uses. If no pot scores better, it plays
-// the safety that leaves the opponent the least. A controlled error, larger
-// for a lower skill, is added to the chosen shot afterwards.
+// How the bot chooses its shot. It lists candidates: pots of every ball on
+// into every pocket a straight line or a cut reaches (judged by the cut angle,
+// the distances and whether both paths are clear) with stun, top, screw and
+// side at a few strengths; safeties struck full, half and thin; and escapes
+// off one or two cushions. Each is played on a copy of the table with the
+// client's own physics and ruled by the server's referee, and valued by the
+// points, the foul risk and the position left (how easy the next pot is for
+// whoever plays next). The best of them are then played again many times
+// with the errors of the player's own level, and the best mean wins: a pot
+// that only drops when struck perfectly, or a leave that falls apart under a
+// small error, loses to a robust one. A controlled error, larger for a lower
+// level, is added to the chosen shot afterwards.
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "client/table/ShotParams.h"
 #include "client/table/TablePoint.h"
@@ -25,12 +31,27 @@ struct PlannedShot {
   int simulations = 0;     // shots tried on the copy of the table
 };
 
+enum class CandidateKind : uint8_t { Pot, Safety, Escape };
+
+struct ShotCandidate {
+  ShotParams shot;
+  int ball = -1;  // the ball aimed at
+  CandidateKind kind = CandidateKind::Pot;
+};
+
 class ShotPlanner {
  public:
   static constexpr int kMaxSkill = 10;
 
-  // skill 0..10 (10 plays every shot as intended); seed makes the errors repeatable.
-  ShotPlanner(int skill, uint32_t seed, int maxSimulations = 24);
+  // skill 0..10 (10 plays every shot as intended); seed makes the errors
+  // repeatable. maxSimulations bounds the first pass over the candidates and
+  // the trials under error (0: the level's own budget); threads share the
+  // trials under error, and the choice is the same for any number of them.
+  ShotPlanner(int skill, uint32_t seed, int maxSimulations = 0, int threads = 1);
+
+  // The candidates for the striker of state from the cue ball's place in
+  // layout, pots first (easiest pocket first), then safeties, then escapes.
+  static std::vector<ShotCandidate> Candidates(const FrameState& state, const TableLayout& layout);
 
   // The next shot for state.striker. layout is the table as the last snapshot
   // left it; with ballInHand the planner first chooses a free point in the D.
@@ -50,6 +71,11 @@ class ShotPlanner {
 
   int skill_;
   int maxSimulations_;
+  bool budgetGiven_;
+  int threads_;
   std::mt19937 rng_;
   Referee referee_;
 };
+
+// Threads a planner may use on this machine: its cores, up to 8.
+int DefaultPlannerThreads();

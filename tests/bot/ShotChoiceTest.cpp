@@ -1,0 +1,144 @@
+// The bot's candidates and its judgement of the position a shot leaves, on
+// small layouts whose answers are known.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "client/net/GamePhase.h"
+#include "server/Referee.h"
+#include "tests/server/RefereeTestLayouts.h"
+#include "tools/bot/League.h"
+#include "tools/bot/ShotPlanner.h"
+#include "tools/bot/ShotSimulation.h"
+
+namespace {
+
+using namespace table;
+
+FrameState On(uint8_t target) {
+  FrameState s = NewFrame(0);
+  s.target = target;
+  return s;
+}
+
+double DirectionOf(const ShotParams& shot, TablePoint from) {
+  return std::atan2(double(shot.aimY - from.y), double(shot.aimX - from.x));
+}
+
+// A red 70 below the top middle pocket with the cue ball straight behind it,
+// and the blue straight above the bottom middle pocket: the red goes in
+// whatever the spin, and the screw back that brings the cue ball nearer the
+// blue leaves the easier colour.
+const TableLayout kStraightRed = LayoutOf({{kCueBall, {372, 230}}, {kBlue, {372, 340}}, {7, {372, 60}}});
+
+TEST(ShotChoice, StraightPotComesWithEverySpinAndItsLeaveIsJudged) {
+  const std::vector<ShotCandidate> all = ShotPlanner::Candidates(On(TARGET_RED), kStraightRed);
+  const TablePoint cue{372, 230};
+  bool stun = false, top = false, screw = false, side = false;
+  for (const ShotCandidate& c : all) {
+    if (c.kind != CandidateKind::Pot) continue;
+    EXPECT_EQ(c.ball, 7);
+    // Into the top middle pocket: straight up the table.
+    if (std::fabs(DirectionOf(c.shot, cue) + 3.14159265358979 / 2) > 0.01) continue;
+    stun |= c.shot.heightOffset == 0 && c.shot.sideOffset == 0;
+    top |= c.shot.heightOffset > 0;
+    screw |= c.shot.heightOffset < 0;
+    side |= c.shot.sideOffset != 0;
+  }
+  EXPECT_TRUE(stun && top && screw && side);
+
+  // The leave: the blue is easier the nearer the cue ball stops to it, and
+  // there is none behind a ball in the way.
+  const double nearBlue = ShotPlanner::BestPotEase(
+      LayoutOf({{kCueBall, {372, 250}}, {kBlue, {372, 340}}}), TARGET_ANY_COLOUR, false);
+  const double farBlue = ShotPlanner::BestPotEase(
+      LayoutOf({{kCueBall, {372, 80}}, {kBlue, {372, 340}}}), TARGET_ANY_COLOUR, false);
+  const double hidden = ShotPlanner::BestPotEase(
+      LayoutOf({{kCueBall, {372, 80}}, {kBlue, {372, 340}}, {8, {372, 200}}}), TARGET_ANY_COLOUR, false);
+  EXPECT_GT(nearBlue, farBlue);
+  EXPECT_GT(farBlue, 0.0);
+  EXPECT_EQ(hidden, 0.0);
+
+  // The choice pots the red and leaves at least the stun's position on the blue.
+  ShotPlanner planner(10, 5, 24, 2);
+  const PlannedShot plan = planner.Plan(On(TARGET_RED), kStraightRed, false);
+  ASSERT_TRUE(plan.pot);
+  const SimulatedShot played = SimulateShot(kStraightRed, plan.shot);
+  ASSERT_EQ(played.after[7].onTable, 0);
+  ASSERT_EQ(played.after[kCueBall].onTable, 1);
+  ShotParams stunShot;
+  for (const ShotCandidate& c : all) {
+    if (c.kind == CandidateKind::Pot) {
+      stunShot = c.shot;
+      break;
+    }
+  }
+  const SimulatedShot stunned = SimulateShot(kStraightRed, stunShot);
+  EXPECT_GE(ShotPlanner::BestPotEase(played.after, TARGET_ANY_COLOUR, false),
+            ShotPlanner::BestPotEase(stunned.after, TARGET_ANY_COLOUR, false));
+}
+
+TEST(ShotChoice, SnookeredCueBallGetsOutOffOneCushion) {
+  // The only red straight behind the blue: no pot and no direct contact.
+  const TableLayout layout = LayoutOf({{kCueBall, {100, 100}}, {kBlue, {250, 100}}, {7, {400, 100}}});
+  const std::vector<ShotCandidate> all = ShotPlanner::Candidates(On(TARGET_RED), layout);
+  int escapes = 0, hitting = 0;
+  for (const ShotCandidate& c : all) {
+    EXPECT_NE(c.kind, CandidateKind::Pot);
+    if (c.kind != CandidateKind::Escape) continue;
+    ++escapes;
+    const SimulatedShot sim = SimulateShot(layout, c.shot);
+    if (sim.outcome.firstHit == 7 && sim.outcome.cushionTouched) ++hitting;
+  }
+  EXPECT_GT(escapes, 0);
+  EXPECT_GT(hitting, 0);
+
+  ShotPlanner planner(9, 4, 24, 1);
+  const PlannedShot plan = planner.Plan(On(TARGET_RED), layout, false);
+  const SimulatedShot sim = SimulateShot(layout, plan.intended);
+  EXPECT_EQ(sim.outcome.firstHit, 7);
+  EXPECT_EQ(sim.outcome.cushionTouched, 1);
+}
+
+TEST(ShotChoice, TheChoiceIsTheSameForAnyNumberOfThreads) {
+  const TableLayout layout = RackedLayout();
+  PlannedShot plans[2];
+  const int threads[2] = {1, 3};
+  for (int k = 0; k < 2; ++k) {
+    ShotPlanner planner(6, 21, 12, threads[k]);
+    plans[k] = planner.Plan(On(TARGET_RED), layout, true);
+  }
+  EXPECT_EQ(plans[0].shot, plans[1].shot);
+  EXPECT_EQ(plans[0].cuePlace, plans[1].cuePlace);
+  EXPECT_EQ(plans[0].simulations, plans[1].simulations);
+}
+
+TEST(ShotChoice, LeagueIsRepeatableForASeed) {
+  LeagueOptions options;
+  options.frames = 2;
+  options.skill[0] = 4;
+  options.skill[1] = 0;
+  options.seed = 9;
+  options.maxShotsPerFrame = 3;
+  LeagueResult runs[2];
+  for (int k = 0; k < 2; ++k) {
+    options.threads = k + 1;
+    runs[k] = PlayLeague(options);
+  }
+  EXPECT_EQ(runs[0].frames, 2);
+  for (int seat = 0; seat < 2; ++seat) {
+    const LeaguePlayerStats& a = runs[0].players[seat];
+    const LeaguePlayerStats& b = runs[1].players[seat];
+    EXPECT_EQ(a.framesWon, b.framesWon);
+    EXPECT_EQ(a.breakPoints, b.breakPoints);
+    EXPECT_EQ(a.potsTried, b.potsTried);
+    EXPECT_EQ(a.potsMade, b.potsMade);
+    EXPECT_EQ(a.fouls, b.fouls);
+    EXPECT_EQ(a.shots, b.shots);
+    EXPECT_EQ(a.thinkSeconds.size(), size_t(a.shots));
+  }
+  EXPECT_EQ(runs[0].players[0].framesWon + runs[0].players[1].framesWon, 2);
+  EXPECT_NE(FormatLeague(runs[0]).find("业余"), std::string::npos);
+}
+
+}  // namespace
