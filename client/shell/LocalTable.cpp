@@ -96,7 +96,7 @@ void LocalTable::StartBot() {
     onReport(Utf8ToGbk("电脑玩家没有启动：" + error));
 }
 
-bool LocalTable::Report(ChildProcess& child, const char* whoUtf8, bool exitZeroIsFine) {
+bool LocalTable::Report(Subprocess& child, const char* whoUtf8, bool exitZeroIsFine) {
   int status = 0;
   if (!child.Started()) return true;
   if (!child.Ended(&status)) return false;

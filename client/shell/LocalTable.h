@@ -1,7 +1,7 @@
 #pragma once
 // A table on this machine: cuevora-server (and for a game against the
 // computer, cuevora-bot) started from the program directory as children of
-// the client. They end with the client (see platform/ChildProcess.h); one that
+// the client. They end with the client (see platform/Subprocess.h); one that
 // ends early is reported, as a line for the message history.
 #include <cstdint>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ChildProcess.h"
+#include "platform/Subprocess.h"
 #include "platform/Window.h"
 
 class LocalTable final : public Window {
@@ -43,8 +43,8 @@ class LocalTable final : public Window {
   // Ends both children; nothing is reported from then on.
   void StopAll();
 
-  const ChildProcess& Server() const { return server_; }
-  const ChildProcess& Bot() const { return bot_; }
+  const Subprocess& Server() const { return server_; }
+  const Subprocess& Bot() const { return bot_; }
 
  protected:
   intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
@@ -53,12 +53,12 @@ class LocalTable final : public Window {
   void StartBot();
   // Reports the child's end when it was early; false while it has not yet
   // ended (to be checked again).
-  bool Report(ChildProcess& child, const char* whoUtf8, bool exitZeroIsFine);
+  bool Report(Subprocess& child, const char* whoUtf8, bool exitZeroIsFine);
   void CheckEnded();
 
   std::filesystem::path programDir_;
-  ChildProcess server_;
-  ChildProcess bot_;
+  Subprocess server_;
+  Subprocess bot_;
   uint16_t port_ = 0;
   bool portBusy_ = false;
   bool stopping_ = false;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/shell/LocalTable.h"
-#include "platform/ChildProcess.h"
+#include "platform/Subprocess.h"
 #include "platform/Gbk.h"
 #include "platform/MessageQueue.h"
 #include "tests/shell/ChildProgram.h"
@@ -42,7 +42,7 @@ bool GoneWithin(pid_t pid, int timeoutMs) {
   }
 }
 
-TEST(ChildProcess, RefusedArgumentsStartNothing) {
+TEST(Subprocess, RefusedArgumentsStartNothing) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
       {"sleep", {"1"}},                    // not an absolute path
       {"/bin/sleep", {""}},                // an empty argument
@@ -52,7 +52,7 @@ TEST(ChildProcess, RefusedArgumentsStartNothing) {
   };
   for (const auto& [path, args] : cases) {
     SCOPED_TRACE(path + " " + (args.empty() ? "" : args[0].substr(0, 10)));
-    ChildProcess child;
+    Subprocess child;
     std::string error;
     EXPECT_FALSE(child.Start(path, args, {}, error));
     EXPECT_FALSE(child.Started());
@@ -60,8 +60,8 @@ TEST(ChildProcess, RefusedArgumentsStartNothing) {
   }
 }
 
-TEST(ChildProcess, OutputLinesArriveAndStopEndsTheChild) {
-  ChildProcess echo;
+TEST(Subprocess, OutputLinesArriveAndStopEndsTheChild) {
+  Subprocess echo;
   std::string error, line;
   ASSERT_TRUE(echo.Start("/bin/echo", {"first line", "with; no $(shell)"}, {}, error)) << error;
   ASSERT_TRUE(echo.WaitForLine("first", 10000, line));
@@ -70,7 +70,7 @@ TEST(ChildProcess, OutputLinesArriveAndStopEndsTheChild) {
   int status = -1;
   EXPECT_TRUE(echo.Ended(&status));  // reaped, whether it had ended or was ended
 
-  ChildProcess sleeper;
+  Subprocess sleeper;
   ASSERT_TRUE(sleeper.Start("/bin/sleep", {"600"}, {}, error)) << error;
   const pid_t pid = sleeper.Pid();
   EXPECT_FALSE(sleeper.WaitForLine("never", 50, line));
@@ -80,7 +80,7 @@ TEST(ChildProcess, OutputLinesArriveAndStopEndsTheChild) {
   EXPECT_TRUE(GoneWithin(pid, 1000));
 }
 
-TEST(ChildProcess, DiesWithAKilledParent) {
+TEST(Subprocess, DiesWithAKilledParent) {
   // A process of our own starts the child, tells us its pid, and is killed.
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);
@@ -88,7 +88,7 @@ TEST(ChildProcess, DiesWithAKilledParent) {
   ASSERT_GE(parent, 0);
   if (parent == 0) {
     ::close(pipeFds[0]);
-    auto* child = new ChildProcess;  // never destroyed: the process is killed
+    auto* child = new Subprocess;  // never destroyed: the process is killed
     std::string error;
     pid_t pid = child->Start("/bin/sleep", {"600"}, {}, error) ? child->Pid() : -1;
     (void)!::write(pipeFds[1], &pid, sizeof pid);

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-class ChildProcess {
+class Subprocess {
  public:
   static constexpr size_t kMaxArguments = 64;
   static constexpr size_t kMaxArgumentBytes = 4096;
@@ -31,10 +31,10 @@ class ChildProcess {
   static constexpr size_t kMaxLineBytes = 1024;
   static constexpr size_t kFirstLines = 256;
 
-  ChildProcess() = default;
-  ~ChildProcess();
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
+  Subprocess() = default;
+  ~Subprocess();
+  Subprocess(const Subprocess&) = delete;
+  Subprocess& operator=(const Subprocess&) = delete;
 
   // Called on the reader thread once the child's output has ended (it has
   // exited, or closed both streams). Set before Start.

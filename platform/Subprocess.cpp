@@ -1,4 +1,4 @@
-#include "platform/ChildProcess.h"
+#include "platform/Subprocess.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -34,16 +34,16 @@ bool SameName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-ChildProcess::~ChildProcess() { Stop(); }
+Subprocess::~Subprocess() { Stop(); }
 
-bool ChildProcess::IsSafeArgument(std::string_view argument) {
+bool Subprocess::IsSafeArgument(std::string_view argument) {
   if (argument.empty() || argument.size() > kMaxArgumentBytes) return false;
   for (char c : argument)
     if (uint8_t(c) < 0x20 || uint8_t(c) == 0x7F) return false;
   return true;
 }
 
-bool ChildProcess::Start(const std::string& path, const std::vector<std::string>& args,
+bool Subprocess::Start(const std::string& path, const std::vector<std::string>& args,
                          const std::vector<std::string>& extraEnv, std::string& error) {
   if (pid_ > 0) {
     error = "程序已经启动";
@@ -149,7 +149,7 @@ bool ChildProcess::Start(const std::string& path, const std::vector<std::string>
   return true;
 }
 
-void ChildProcess::ReadOutput(int fd) {
+void Subprocess::ReadOutput(int fd) {
   std::string partial;
   char buf[4096];
   const auto addLine = [this](std::string line) {
@@ -182,7 +182,7 @@ void ChildProcess::ReadOutput(int fd) {
   if (onOutputEnd_) onOutputEnd_();
 }
 
-bool ChildProcess::WaitForLine(std::string_view needle, int timeoutMs, std::string& line) {
+bool Subprocess::WaitForLine(std::string_view needle, int timeoutMs, std::string& line) {
   std::unique_lock lock(mutex_);
   size_t looked = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -198,7 +198,7 @@ bool ChildProcess::WaitForLine(std::string_view needle, int timeoutMs, std::stri
   }
 }
 
-bool ChildProcess::Ended(int* status) {
+bool Subprocess::Ended(int* status) {
   if (pid_ <= 0 && !reaped_) return false;
   if (!reaped_) {
     int s = 0;
@@ -212,12 +212,12 @@ bool ChildProcess::Ended(int* status) {
   return true;
 }
 
-std::vector<std::string> ChildProcess::LastLines() const {
+std::vector<std::string> Subprocess::LastLines() const {
   std::lock_guard lock(mutex_);
   return {lines_.begin(), lines_.end()};
 }
 
-void ChildProcess::Stop(int graceMs) {
+void Subprocess::Stop(int graceMs) {
   if (pid_ > 0 && !Ended()) {
     kill(pid_, SIGTERM);
     {
