@@ -58,8 +58,14 @@ bool LocalTable::StartServer(bool everyAddress, uint16_t port, std::string& erro
   }
   if (!started) return false;
   if (listening) {
-    const size_t at = line.find(" ports ");
-    const long value = at == std::string::npos ? 0 : std::strtol(line.c_str() + at + 7, nullptr, 10);
+    // "port P" for one table ("ports P..Q" for several): the first port.
+    size_t at = line.find(" port ");
+    size_t skip = 6;
+    if (at == std::string::npos) {
+      at = line.find(" ports ");
+      skip = 7;
+    }
+    const long value = at == std::string::npos ? 0 : std::strtol(line.c_str() + at + skip, nullptr, 10);
     if (value > 0 && value <= 65535) {
       port_ = uint16_t(value);
       return true;
