@@ -6,6 +6,7 @@
 #include "client/net/PlayerInfo.h"
 #include "client/net/NetLink.h"
 #include "client/shell/ShellDialog.h"
+#include "client/shell/StartOptions.h"
 #include "platform/Gbk.h"
 #include "platform/LocalAddresses.h"
 #include "platform/MessageBox.h"
@@ -15,23 +16,6 @@ constexpr const char* kDefaultName = "玩家";
 
 void ShowError(const std::string& utf8) { ShowMessageBox(Utf8ToGbk(utf8).c_str(), nullptr, MB_OK | MB_ICONERROR); }
 
-// Percent-encodes a UTF-8 name for a link: letters, digits and "-._~" stay.
-std::string LinkEncode(const std::string& utf8) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : utf8) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == '~';
-    if (plain) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 }  // namespace
 
 GameStarter::GameStarter(MessageQueue& queue, std::filesystem::path programDir, StartOptions options,
@@ -59,7 +43,7 @@ std::string GameStarter::BotName(const std::string& ownGbk) {
 std::vector<std::string> GameStarter::HostLinks(uint16_t port) {
   std::vector<std::string> links;
   for (const std::string& address : LocalIPv4Addresses())
-    links.push_back("cuevora://" + address + ":" + std::to_string(port) + "/?name=" + LinkEncode("客人"));
+    links.push_back("cuevora://" + address + ":" + std::to_string(port) + "/?name=" + PercentEncodeName("客人"));
   return links;
 }
 

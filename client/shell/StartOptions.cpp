@@ -293,3 +293,20 @@ bool TakeStartOptions(std::vector<std::string>& args, ArgumentEncoding encoding,
   out = parsed;
   return true;
 }
+
+std::string PercentEncodeName(std::string_view utf8) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : utf8) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out += char(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}

@@ -47,6 +47,10 @@ constexpr uint16_t kDefaultHostPort = 7300;
 // Whether a token is meant as a link (its scheme, in any case).
 bool IsCuevoraLink(std::string_view token);
 
+// Percent-encodes a UTF-8 name for a link's "name=": letters, digits and
+// "-._~" stay, every other byte becomes %XX.
+std::string PercentEncodeName(std::string_view utf8);
+
 // A local file's file:// URL (empty host or "localhost") as its path.
 bool DecodeFileUrl(std::string_view url, std::string& path);
 

@@ -8,23 +8,6 @@
 #include "platform/Gbk.h"
 
 namespace {
-// Percent-encodes UTF-8 for a link's name: letters, digits and "-._~" stay.
-std::string LinkEncode(const std::string& utf8) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : utf8) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == '~';
-    if (plain) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 
 // The port text as a number in lo..65535, or 0.
 long ReadPort(const std::string& text, long lo) {
@@ -137,6 +120,6 @@ std::string StartScreen::ConfirmJoin(const std::string& hostGbk, const std::stri
   for (size_t i = 0; i < recent.size(); ++i) settings.Set("recent." + std::to_string(i), recent[i]);
   settings.Save();
   // A link carries the name the same way whatever the locale.
-  if (restart_) restart_({"cuevora://" + server + "/?name=" + LinkEncode(nameUtf8)});
+  if (restart_) restart_({"cuevora://" + server + "/?name=" + PercentEncodeName(nameUtf8)});
   return {};
 }

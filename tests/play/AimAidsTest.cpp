@@ -2,7 +2,7 @@
 // the shot played (the one the cue and the panel show), and screenshots of
 // each guide, of the balls not on drawn dimmer and of the balls carrying
 // their values, compared pixel for pixel with the references in screens/
-// (CUEVORA_UPDATE_SCREENS=1 rewrites them).
+// (CUEVORA_UPDATE_REFS=1 rewrites them).
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "platform/ManualClock.h"
 #include "platform/PngDecoder.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/ScreenCompare.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -73,27 +74,7 @@ class AimAidsScreen : public testing::Test {
     const fs::path shot = fs::temp_directory_path() / ("cuevora-screen-" + name + ".png");
     ASSERT_TRUE(app_->Os().SaveScreenshot(shot));
     const fs::path reference = fs::path(CUEVORA_SCREENS_DIR) / (name + ".png");
-    const char* update = std::getenv("CUEVORA_UPDATE_SCREENS");
-    if (update && std::string(update) == "1") {
-      fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
-      return;
-    }
-    DecodedImage got, want;
-    ASSERT_TRUE(Decode(shot, got));
-    if (!fs::exists(reference)) GTEST_SKIP() << "no reference " << reference << "; the rendering is at " << shot;
-    ASSERT_TRUE(Decode(reference, want)) << "damaged reference " << reference;
-    ASSERT_EQ(got.width, want.width);
-    ASSERT_EQ(got.height, want.height);
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < got.colour.size(); ++i) {
-      if (got.colour[i] != want.colour[i] && differing++ == 0) first = i;
-    }
-    EXPECT_EQ(differing, 0u) << name << ": first difference at (" << first % size_t(got.width) << ", "
-                             << first / size_t(got.width) << "); the rendering is at " << shot;
-  }
-  static bool Decode(const fs::path& path, DecodedImage& out) {
-    std::vector<uint8_t> bytes;
-    return ReadWholeFile(NativeToGbk(path), bytes) && DecodePng(bytes.data(), bytes.size(), &out);
+    ExpectSameAsReference(shot, reference);
   }
 
   ManualClock clock_;

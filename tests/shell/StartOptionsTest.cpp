@@ -171,3 +171,15 @@ TEST(StartOptions, ValuesReachTheChoice) {
 }
 
 }  // namespace
+
+// A name put into a link by the host or join dialogs reads back unchanged.
+TEST(StartOptions, EncodedNamesReadBackFromTheirLink) {
+  for (const std::string utf8 : {"Alice", "客人", "李小龙_2", "a.b-c~d"}) {
+    StartOptions parsed;
+    std::string error;
+    ASSERT_TRUE(ParseCuevoraLink("cuevora://127.0.0.1:7310/?name=" + PercentEncodeName(utf8), parsed, error))
+        << utf8 << ": " << error;
+    EXPECT_EQ(parsed.nameGbk, Utf8ToGbk(utf8)) << utf8;
+  }
+  EXPECT_EQ(PercentEncodeName("a b/?"), "a%20b%2F%3F");
+}

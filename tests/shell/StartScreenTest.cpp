@@ -1,5 +1,5 @@
 // The start panel in the running client (SDL's dummy driver): its look and
-// its dialogs' compared exactly with ref/ (CUEVORA_UPDATE_START_REFS=1
+// its dialogs' compared exactly with ref/ (CUEVORA_UPDATE_REFS=1
 // writes them again), and what each choice does: practice and the
 // recordings stay in this run, the computer, hosting and joining start the
 // program again with their checked option, typed values are remembered and
@@ -22,6 +22,7 @@
 #include "platform/Gbk.h"
 #include "platform/ManualClock.h"
 #include "platform/PngWriter.h"
+#include "tests/support/ScreenCompare.h"
 #include "platform/WindowMessages.h"
 
 namespace {
@@ -86,22 +87,7 @@ class StartScreenTest : public testing::Test {
     const fs::path shot = fs::temp_directory_path() / ("cuevora-start-" + name + ".png");
     ASSERT_TRUE(app_->Os().SaveScreenshot(shot));
     const fs::path reference = fs::path(CUEVORA_START_REFS) / (name + ".png");
-    const char* update = std::getenv("CUEVORA_UPDATE_START_REFS");
-    if (update && std::string(update) == "1") {
-      fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
-      return;
-    }
-    std::vector<uint16_t> got, want;
-    int gw = 0, gh = 0, rw = 0, rh = 0;
-    ASSERT_TRUE(ReadPngRgb565(shot, got, &gw, &gh));
-    ASSERT_TRUE(ReadPngRgb565(reference, want, &rw, &rh)) << "missing reference " << reference;
-    ASSERT_EQ(gw, rw);
-    ASSERT_EQ(gh, rh);
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < got.size(); ++i)
-      if (got[i] != want[i] && differing++ == 0) first = i;
-    EXPECT_EQ(differing, 0u) << name << ": first difference at (" << first % size_t(gw) << ", "
-                             << first / size_t(gw) << "); the rendering is at " << shot;
+    ExpectSameAsReference(shot, reference);
   }
 
   // The client's two settings files start absent (a first start) and are put back.
