@@ -45,7 +45,14 @@ bool WriteWholeFile(std::string_view pathGbk, const void* data, size_t size) {
   // saving at once must not write into one another's file.
   static std::atomic<uint32_t> serial{0};
   fs::path temp = target;
-  temp += "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".tmp";
+  // Appended piece by piece: GCC 12 at -O3 takes "." + std::to_string(...)
+  // for an overlapping copy and warns (-Wrestrict), which CI builds refuse.
+  std::string suffix = ".";
+  suffix += std::to_string(::getpid());
+  suffix += '.';
+  suffix += std::to_string(serial++);
+  suffix += ".tmp";
+  temp += suffix;
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(data, 1, size, f) == size;
