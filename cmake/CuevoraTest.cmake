@@ -1,13 +1,15 @@
-# cuevora_add_test(NAME LABELS label SOURCES file... LIBS lib... [LOCK name])
+# cuevora_add_test(NAME LABELS label SOURCES file... LIBS lib... [LOCK name] [TIMEOUT s])
 # LOCK: cases of tests holding the same lock never run side by side (they
 # share a folder of the program directory).
+# TIMEOUT: seconds a case may take, for whole frames played by real programs,
+# which ThreadSanitizer slows most; others keep the preset's default.
 # One GoogleTest executable registered with CTest; test binaries live apart from
 # the program directory so that it holds only what a player's install holds.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(cuevora_add_test name)
-  cmake_parse_arguments(T "" "LOCK" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LOCK;TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -27,6 +29,9 @@ function(cuevora_add_test name)
   set(lock)
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})
+  endif()
+  if(T_TIMEOUT)
+    list(APPEND lock TIMEOUT ${T_TIMEOUT})
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
