@@ -74,6 +74,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   // Asks the program to end (SIGTERM); WaitExit tells when it has.
   void Terminate() {
     if (pid_ > 0 && !exited_) ::kill(pid_, SIGTERM);
