@@ -140,7 +140,13 @@ TEST(ModalBox, SigtermEndsTheProgramWhileAnErrorBoxIsOpen) {
   }
   ASSERT_NE(status, -1) << "the program ignored SIGTERM while its box was open";
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-  EXPECT_FALSE(DisplayShows(display.Name(), "Cuevora")) << "the box outlived the program";
+  // The X server tears a dead client's windows down when it reads the closed
+  // connection, which may come a moment after the process has been reaped.
+  const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool stays = true;
+  while ((stays = DisplayShows(display.Name(), "Cuevora")) && std::chrono::steady_clock::now() < gone)
+    ::poll(nullptr, 0, 50);
+  EXPECT_FALSE(stays) << "the box outlived the program";
 }
 
 }  // namespace
