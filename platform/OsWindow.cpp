@@ -103,6 +103,10 @@ bool OsWindow::Open(const char* titleGbk) {
   if (!renderer_) renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (renderer_) {
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
+    // The pictures are pixel art: enlarged by whole factors, each pixel
+    // becomes a sharp block (a smoothing filter would blur text and edges).
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width_, height_);
   }
   if (!texture_) {

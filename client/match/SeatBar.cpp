@@ -39,8 +39,8 @@ void SeatBar::Load(const std::string& dir) {
   seatBackground_.LoadFile(theme + "seatbkgnd.bmp");
   logo_.LoadFile(theme + "logo.bmp");
   const char* files[BUTTON_COUNT] = {"btn_minimize.bmp", "btn_exit.bmp", "btn_record.bmp", "btn_playrecord.bmp",
-                                     "btn_help.bmp"};
-  const POINT at[BUTTON_COUNT] = {{743, 2}, {769, 2}, {620, 2}, {660, 2}, {700, 2}};
+                                     "btn_help.bmp", "btn_menu.bmp"};
+  const POINT at[BUTTON_COUNT] = {{743, 2}, {769, 2}, {620, 2}, {660, 2}, {700, 2}, {580, 2}};
   for (int i = 0; i < BUTTON_COUNT; ++i) {
     BarButton& b = buttons_[size_t(i)];
     b.strip.LoadFile(theme + files[i]);
@@ -51,6 +51,7 @@ void SeatBar::Load(const std::string& dir) {
   }
   buttons_[BUTTON_MINIMIZE].rect = {743, 2, 764, 22};
   buttons_[BUTTON_EXIT].rect = {769, 2, 790, 22};
+  buttons_[BUTTON_MENU].shown = false;
   readyMark_.LoadTgaFile(theme + "ready.tga");
   offlineMark_.LoadFile(theme + "offline.bmp");
   awardIcon_.LoadFile(theme + "award.bmp");
@@ -271,16 +272,34 @@ void SeatBar::Paint(ICanvas* canvas) {
   PaintClock(canvas);
   for (BarButton& b : buttons_) {
     ISurface* strip = b.strip.GetSurface();
-    if (!Valid(strip)) continue;
+    if (!b.shown || !Valid(strip)) continue;
     const int32_t fw = strip->GetWidth() / 4;
-    const int frame = b.pressed ? 2 : b.hover ? 1 : 0;
+    const int frame = !b.enabled ? 3 : b.pressed ? 2 : b.hover ? 1 : 0;
     canvas->BlitRect(b.rect.left, b.rect.top, fw, strip->GetHeight(), strip, fw * frame, 0, BLIT_KEYED);
   }
 }
 
+void SeatBar::ShowButton(Button b, bool shown) {
+  BarButton& button = buttons_[size_t(b)];
+  if (button.shown == shown) return;
+  button.shown = shown;
+  button.hover = button.pressed = false;
+  Invalidate(button.rect);
+}
+
+void SeatBar::EnableButton(Button b, bool enabled) {
+  BarButton& button = buttons_[size_t(b)];
+  if (button.enabled == enabled) return;
+  button.enabled = enabled;
+  button.hover = button.pressed = false;
+  Invalidate(button.rect);
+}
+
 int SeatBar::ButtonAt(int x, int y) const {
   for (int i = 0; i < BUTTON_COUNT; ++i) {
-    const RECT& r = buttons_[size_t(i)].rect;
+    const BarButton& b = buttons_[size_t(i)];
+    if (!b.shown || !b.enabled) continue;
+    const RECT& r = b.rect;
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return i;
   }
   return -1;

@@ -1,6 +1,6 @@
 #pragma once
 // The top bar of the window (0, 0, 800, 80): caption strip, seat background,
-// logo, the minimise, exit, record, replay and help buttons, and both seats:
+// logo, the minimise, exit, record, replay, help and menu buttons, and both seats:
 // name, score, face, money icon, ready and offline marks, the award, the
 // striker's target ball sample, the turn clock in the middle and the result
 // marks of a finished game. The own seat (side 0) is drawn on the left, the
@@ -18,7 +18,7 @@
 
 class SeatBar {
  public:
-  enum Button { BUTTON_MINIMIZE, BUTTON_EXIT, BUTTON_RECORD, BUTTON_PLAY_RECORD, BUTTON_HELP, BUTTON_COUNT };
+  enum Button { BUTTON_MINIMIZE, BUTTON_EXIT, BUTTON_RECORD, BUTTON_PLAY_RECORD, BUTTON_HELP, BUTTON_MENU, BUTTON_COUNT };
   static constexpr RECT kRect{0, 0, 800, 80};
 
   enum Side { SIDE_OWN = 0, SIDE_OTHER = 1 };
@@ -74,6 +74,13 @@ class SeatBar {
   // The pointer came onto one of the buttons (the hover sound).
   std::function<void()> onButtonHover;
   RECT ButtonRect(Button b) const { return buttons_[size_t(b)].rect; }
+  // The menu button (back to the start panel) is hidden until the program
+  // offers it; a hidden button is neither drawn nor clicked, a disabled one is
+  // drawn in its grey frame and ignores the mouse.
+  void ShowButton(Button b, bool shown);
+  void EnableButton(Button b, bool enabled);
+  bool ButtonShown(Button b) const { return buttons_[size_t(b)].shown; }
+  bool ButtonEnabled(Button b) const { return buttons_[size_t(b)].enabled; }
 
  private:
   struct BarButton {
@@ -81,6 +88,8 @@ class SeatBar {
     RECT rect{0, 0, 0, 0};
     bool hover = false;
     bool pressed = false;
+    bool shown = true;
+    bool enabled = true;
   };
   struct SeatSide {
     bool seated = false;

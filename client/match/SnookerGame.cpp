@@ -230,6 +230,8 @@ void SnookerGame::RefreshTopBar() {
   for (int side = 0; side < 2; ++side)
     if (sides_[side].result == 1) winner = side;
   bar.SetResult(winner);
+  // The way back to the start panel is closed while a frame is played.
+  bar.EnableButton(SeatBar::BUTTON_MENU, !FrameInPlay());
 }
 
 void SnookerGame::FillSide(int seat, IPlayerInfo* player) {
@@ -524,7 +526,7 @@ void SnookerGame::GiveUp() {
 
 void SnookerGame::PracticeRequested() {
   scene_.Buttons().Show(ActionButtons::PRACTICE, false);
-  if (match_.tableActive && match_.phase != PHASE_NONE && match_.phase != PHASE_GAME_OVER) return;
+  if (FrameInPlay()) return;
   HideResult();
   resultShown_ = false;
   StopClock();

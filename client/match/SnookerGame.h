@@ -89,6 +89,10 @@ class SnookerGame final : public IGameModule,
   bool ResultPending() const { return resultPending_; }
   bool MatchSession() const { return matchSession_; }
   bool ResultShown() const { return resultShown_; }
+  // A live frame is under way: from the reset to its end.
+  bool FrameInPlay() const {
+    return match_.tableActive && match_.phase != PHASE_NONE && match_.phase != PHASE_GAME_OVER;
+  }
   // The number of the last pot-streak display (pots in a row - 1), 0 for none.
   int StreakShown() const { return streakShown_; }
   // Left (own) and right side of the top bar.

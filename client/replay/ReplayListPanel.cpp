@@ -1,6 +1,8 @@
 #include "client/replay/ReplayListPanel.h"
 
 #include "client/replay/ReplayFileName.h"
+#include "client/replay/ReplayLabel.h"
+#include "client/replay/ReplayReader.h"
 
 #include <algorithm>
 #include <chrono>
@@ -75,17 +77,20 @@ void ReplayListPanel::Refresh(const std::string& folderGbk) {
     const auto t = std::filesystem::last_write_time(path, ec);
     const int64_t seconds =
         ec ? 0 : std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
-    found.push_back({f.nameGbk, seconds});
+    found.push_back({f.nameGbk, seconds, {}});
   }
   // Newest first; files of the same second by name, newest name first.
   std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
     return a.modified != b.modified ? a.modified > b.modified : a.nameGbk > b.nameGbk;
   });
-  SetEntries(std::move(found));
+  Assign(std::move(found), folderGbk);
 }
 
-void ReplayListPanel::SetEntries(std::vector<Entry> entries) {
+void ReplayListPanel::SetEntries(std::vector<Entry> entries) { Assign(std::move(entries), ""); }
+
+void ReplayListPanel::Assign(std::vector<Entry> entries, const std::string& folderGbk) {
   entries_ = std::move(entries);
+  folderGbk_ = folderGbk;
   if (entries_.size() > kMaxEntries) entries_.resize(kMaxEntries);
   first_ = 0;
   hover_ = pressed_ = -1;
@@ -106,7 +111,15 @@ void ReplayListPanel::RedrawList() {
   for (int32_t row = 0; row < kVisibleRows; ++row) {
     const size_t i = size_t(first_ + row);
     if (i >= entries_.size()) break;
-    const std::string text = Shown(entries_[i].nameGbk);
+    Entry& e = entries_[i];
+    if (e.labelGbk.empty()) {
+      std::filesystem::path path;
+      if (!folderGbk_.empty() && JoinInFolder(ResolvePath(folderGbk_), e.nameGbk, &path))
+        e.labelGbk = ReplayLabel(ReadReplayFile(path), e.nameGbk);
+      else
+        e.labelGbk = Shown(e.nameGbk);
+    }
+    const std::string& text = e.labelGbk;
     RECT r{4, row * kRowHeight, kListWidth - 4, (row + 1) * kRowHeight};
     list_.dc.DrawText(text.c_str(), int32_t(text.size()), &r,
                       DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);

@@ -1,8 +1,9 @@
 #pragma once
 // The in-game list of recordings: a movable panel with the replay folder's
 // ".cvr" files, newest first, in a scrollable list (wheel or scroll bar).
-// Clicking a name asks the owner to play that file; the close button hides
-// the panel. The list holds names only: the owner opens them through the
+// Each row tells the recording's date, players and shots, read from the file
+// when the row first comes into view (a folder may hold thousands). Clicking
+// a row asks the owner to play that file; the close button hides the panel. The list holds names only: the owner opens them through the
 // folder (ReplayController::OpenInFolder), never as paths.
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,7 @@ class ReplayListPanel : public MovablePanel {
   struct Entry {
     std::string nameGbk;  // file name within the folder
     int64_t modified = 0; // seconds, for the order
+    std::string labelGbk; // what the row shows; read from the file when first seen
   };
 
   // Reads the folder again (GBK program path) and shows its newest files
@@ -52,6 +54,7 @@ class ReplayListPanel : public MovablePanel {
   int32_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, int* handled) override;
 
  private:
+  void Assign(std::vector<Entry> entries, const std::string& folderGbk);
   void RedrawList();
   RECT ListRect() const;  // local
 
@@ -63,6 +66,7 @@ class ReplayListPanel : public MovablePanel {
   SkinButton close_;
   SkinScrollBar scroll_;
   std::vector<Entry> entries_;
+  std::string folderGbk_;  // where the rows' files are read from; empty: rows show names
   int32_t first_ = 0;
   int32_t hover_ = -1;
   int32_t pressed_ = -1;

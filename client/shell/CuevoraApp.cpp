@@ -71,12 +71,11 @@ bool CuevoraApp::InitInstance(const std::string& commandLine, int scale) {
     if (!shell_) throw std::runtime_error("游戏主窗口创建失败");
     shell_->Open();
     if (starter_) starter_->Opened(*shell_);
-    if (starter_ && starter_->ShowsStartPanel(line) && shell_->GameWindow()) {
-      startScreen_ = std::make_unique<StartScreen>(shell_->GameWindow()->Game(), [this](std::vector<std::string> args) {
-        restart_ = std::move(args);
-        shell_->RequestExit();
-      });
-      startScreen_->Show();
+    if (starter_ && shell_->GameWindow()) {
+      PlayWindow& window = *shell_->GameWindow();
+      window.Game().Scene().Bar().ShowButton(SeatBar::BUTTON_MENU, true);
+      window.onMenu = [this] { OpenMenu(); };
+      if (starter_->ShowsStartPanel(line)) OpenMenu();
     }
     os_.SetScale(scale > 0 ? scale : os_.AutoScale());
     os_.Move(0, 0);
@@ -96,6 +95,26 @@ bool CuevoraApp::InitInstance(const std::string& commandLine, int scale) {
     shell_.reset();
     return false;
   }
+}
+
+void CuevoraApp::OpenMenu() {
+  if (!shell_ || !shell_->GameWindow()) return;
+  SnookerGame& game = shell_->GameWindow()->Game();
+  if (game.FrameInPlay()) return;
+  if (shell_->Link()) {
+    restart_.clear();
+    restarts_ = true;
+    shell_->RequestExit();
+    return;
+  }
+  if (!startScreen_) {
+    startScreen_ = std::make_unique<StartScreen>(game, [this](std::vector<std::string> args) {
+      restart_ = std::move(args);
+      restarts_ = true;
+      shell_->RequestExit();
+    });
+  }
+  startScreen_->Show();
 }
 
 int CuevoraApp::Run() { return queue_.Run(); }

@@ -26,9 +26,14 @@ class CuevoraApp {
   // The start options taken from the command line before InitInstance, or
   // why they were refused (UTF-8; empty when they were not).
   void SetStart(StartOptions options, std::string errorUtf8);
-  // After Run: the arguments the program starts again with (a choice made on
-  // the start panel), or none.
+  // After Run: whether the program starts again (a choice made on the start
+  // panel, or the menu button at a table) and with which arguments.
+  bool Restarts() const { return restarts_; }
   const std::vector<std::string>& RestartArguments() const { return restart_; }
+  // The top bar's menu button: the start panel over this run's table when it
+  // is not connected; at a table (between frames) the program starts again
+  // without arguments, which leaves the table and shows the panel.
+  void OpenMenu();
   StartScreen* Start() const { return startScreen_.get(); }
   // Runs the message loop until the program ends; returns the exit code.
   int Run();
@@ -57,4 +62,5 @@ class CuevoraApp {
   std::unique_ptr<GameStarter> starter_;
   std::unique_ptr<StartScreen> startScreen_;
   std::vector<std::string> restart_;
+  bool restarts_ = false;
 };

@@ -24,7 +24,7 @@ PlayWindow::~PlayWindow() {
   }
 }
 
-intptr_t PlayWindow::HitTest(int x, int y) { return y <= 22 && x <= 619 ? HTTRANSPARENT : HTCLIENT; }
+intptr_t PlayWindow::HitTest(int x, int y) { return y <= 22 && x <= 579 ? HTTRANSPARENT : HTCLIENT; }
 
 void PlayWindow::SetCursorMode(int mode) {
   if (mode == cursorMode_) return;
@@ -57,6 +57,8 @@ void PlayWindow::OnCreate() {
       game_.ToggleReplayList();
     } else if (button == SeatBar::BUTTON_HELP) {
       game_.ChatUi().ToggleHelp();
+    } else if (button == SeatBar::BUTTON_MENU) {
+      if (onMenu) onMenu();
     }
   };
   scene.onSendClicked = [this] { SendChatLine(); };

@@ -4,6 +4,7 @@
 // first, paints through the scene's canvas onto the back buffer of the OS
 // window, drives the 16 ms frame tick and keeps the mouse cursor mode.
 #include <cstdint>
+#include <functional>
 
 #include "client/match/SnookerGame.h"
 #include "platform/Window.h"
@@ -35,8 +36,13 @@ class PlayWindow final : public Window {
   // Leaves the frame tick to the caller (tests): set before Create.
   void SetManualFrames(bool manual) { manualFrames_ = manual; }
 
-  // Where a click at (x, y) of the window goes: the top-left strip lets the
-  // click through to the shell, which drags the whole program window.
+  // The top bar's menu button (shown by the program when it offers the start
+  // panel) was clicked.
+  std::function<void()> onMenu;
+
+  // Where a click at (x, y) of the window goes: the top-left strip up to the
+  // bar's buttons lets the click through to the shell, which drags the whole
+  // program window.
   static intptr_t HitTest(int x, int y);
 
  protected:

@@ -23,15 +23,18 @@ int main(int argc, char** argv) {
   for (std::string& a : args) rest.push_back(a.data());
   int code = 0;
   std::vector<std::string> restart;
+  bool restarts = false;
   {
     CuevoraApp app;
     app.SetStart(start, startError);
     if (!app.InitInstance(CuevoraApp::CommandLineText(int(rest.size()), rest.data()), scale)) return 1;
     code = app.Run();
+    restarts = app.Restarts();
     restart = app.RestartArguments();
   }
-  // A game chosen on the start panel: the program starts again with its
-  // option, everything of this run closed first.
-  if (!restart.empty()) RestartProgram(restart);
+  // A game chosen on the start panel, or the menu asked for at a table: the
+  // program starts again with that option (or none), everything of this run
+  // closed first.
+  if (restarts) RestartProgram(restart);
   return code;
 }

@@ -32,6 +32,7 @@ std::vector<AssetRecord> BuildManifest() {
       One("image\\theme\\btn_record.bmp", K::Bmp, 152, 20, kStrip),
       One("image\\theme\\btn_playrecord.bmp", K::Bmp, 152, 20, kStrip),
       One("image\\theme\\btn_help.bmp", K::Bmp, 152, 20, kStrip),
+      One("image\\theme\\btn_menu.bmp", K::Bmp, 152, 20, kStrip),
       One("image\\theme\\ready.tga", K::Tga, 48, 48),
       One("image\\theme\\offline.bmp", K::Bmp, 40, 20),
       One("image\\theme\\award.bmp", K::Bmp, 32, 32),

@@ -37,6 +37,19 @@ void TextBitmap::FillColour(uint16_t colour) {
   if (IsValid()) surface_->Fill(colour, nullptr);
 }
 
+namespace {
+// Punctuation that ends a phrase and must not begin a line.
+bool ClosesPhrase(uint32_t c) {
+  switch (c) {
+    case ',': case '.': case ';': case ':': case '!': case '?': case ')': case ']':
+    case 0x3001: case 0x3002: case 0x300B: case 0x300D: case 0x300F: case 0x3011:
+    case 0x2019: case 0x201D: case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF1A: case 0xFF1B: case 0xFF1F:
+      return true;
+    default: return false;
+  }
+}
+}  // namespace
+
 int32_t TextBitmap::DrawWrapped(const char* text, int32_t length, const RECT* area, int32_t unused, int32_t lineGap) {
   (void)unused;
   if (text == nullptr || length <= 0 || !IsValid()) return 0;
@@ -57,13 +70,21 @@ int32_t TextBitmap::DrawWrapped(const char* text, int32_t length, const RECT* ar
   size_t pos = 0;
   while (pos < size) {
     const size_t start = pos;
+    size_t last = pos;  // where the line's last character starts
     int64_t width = 0;
-    // At least one character per line, so a narrow area still moves on.
+    // A character that would run past the area goes to the next line; at
+    // least one character per line, so a narrow area still moves on.
     do {
       const GbkChar ch = ReadGbkChar(text, size, pos);
-      width += font.Advance(ch.unicode);
+      const int64_t advance = font.Advance(ch.unicode);
+      if (pos > start && width + advance > limit) break;
+      width += advance;
+      last = pos;
       pos += ch.length;
-    } while (pos < size && width < limit);
+    } while (pos < size);
+    // A line never begins with closing punctuation: the character before it
+    // moves down with it.
+    if (pos < size && last > start && ClosesPhrase(ReadGbkChar(text, size, pos).unicode)) pos = last;
     if (y >= INT32_MIN && y <= INT32_MAX) dc.TextOut(r.left, int32_t(y), text + start, int32_t(pos - start));
     ++lines;
     y += lineStep;

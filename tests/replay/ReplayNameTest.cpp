@@ -4,6 +4,7 @@
 
 #include "client/replay/ReplayFileName.h"
 #include "client/replay/ReplayHeader.h"
+#include "client/replay/ReplayLabel.h"
 #include "client/replay/ReplayReader.h"
 #include "client/replay/ReplayWriter.h"
 #include "platform/FilePath.h"
@@ -151,6 +152,34 @@ TEST(ReplayName, ARecordingIsWrittenAndReadBackThroughItsOwnName) {
   }
   fs::permissions(program, fs::perms::owner_all);
   fs::remove_all(root);
+}
+
+TEST(ReplayName, TheListTellsDatePlayersAndShots) {
+  auto file = [](const char* first, const char* second, int month, int hour, int shots) {
+    ReplayFile f;
+    SetReplayName(f.header.firstName, Utf8ToGbk(first));
+    SetReplayName(f.header.secondName, Utf8ToGbk(second));
+    f.header.year = 2026;
+    f.header.month = uint8_t(month);
+    f.header.day = 17;
+    f.header.hour = uint8_t(hour);
+    f.header.minute = 5;
+    f.records.push_back({3, 0, {}});
+    for (int i = 0; i < shots; ++i) f.records.push_back({3, 1, {}});
+    return f;
+  };
+  const std::string name = Utf8ToGbk("2026年12月17日13时55分1秒706.cvr");
+  const struct {
+    ReplayFile file;
+    const char* shown;
+  } cases[] = {
+      {file("小明", "王大锤", 12, 13, 23), "12月17日 13:05  小明 对 王大锤  23杆"},
+      {file("小明", "", 12, 9, 4), "12月17日 09:05  小明 练习  4杆"},
+      {file("", "", 12, 255, 0), "12月17日  练习  0杆"},
+      {file("a", "b", 0, 255, 1), "2026年12月17日13时55分1秒706  a 对 b  1杆"},
+      {ReplayFile{ReplayError::Damaged, {}, {}}, "2026年12月17日13时55分1秒706  (无法读取)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GbkToUtf8(ReplayLabel(c.file, name)), c.shown);
 }
 
 }  // namespace

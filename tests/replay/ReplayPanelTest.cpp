@@ -63,7 +63,7 @@ std::vector<ReplayListPanel::Entry> SampleEntries() {
   for (int i = 0; i < 14; ++i)
     e.push_back({Utf8ToGbk("2026年12月" + std::to_string(15 - i) + "日20时" + std::to_string(10 + i) + "分3秒" +
                            std::to_string(100 + i) + ".cvr"),
-                 1000 - i});
+                 1000 - i, {}});
   return e;
 }
 

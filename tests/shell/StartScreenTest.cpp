@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/match/ClientSettings.h"
+#include "client/net/TableSnapshot.h"
 #include "client/panels/StartLayout.h"
 #include "client/shell/CuevoraApp.h"
 #include "client/shell/PlayWindow.h"
@@ -22,6 +23,7 @@
 #include "platform/Gbk.h"
 #include "platform/ManualClock.h"
 #include "platform/PngWriter.h"
+#include "tests/shell/LoopbackServer.h"
 #include "tests/support/ScreenCompare.h"
 #include "platform/WindowMessages.h"
 
@@ -134,11 +136,56 @@ TEST_F(StartScreenTest, PracticeAndTheRecordingsStayInThisRun) {
   ClickCentre(Screen().Panel().ChoiceButton(StartPanel::kPractice));
   EXPECT_FALSE(Screen().Panel().IsVisible());
   EXPECT_TRUE(Game().Scene().Practising());
-  EXPECT_TRUE(app_->RestartArguments().empty());
-  Screen().Show();
+  EXPECT_FALSE(app_->Restarts());
+  // Leaving practice: the top bar's menu button brings the panel back.
+  SeatBar& bar = Game().Scene().Bar();
+  ASSERT_TRUE(bar.ButtonShown(SeatBar::BUTTON_MENU));
+  ASSERT_TRUE(bar.ButtonEnabled(SeatBar::BUTTON_MENU));
+  const RECT menu = bar.ButtonRect(SeatBar::BUTTON_MENU);
+  EXPECT_EQ(PlayWindow::HitTest(menu.left, menu.top), HTCLIENT) << "the button is not part of the dragging strip";
+  Click((menu.left + menu.right) / 2, (menu.top + menu.bottom) / 2);
+  EXPECT_TRUE(Screen().Panel().IsVisible());
+  EXPECT_FALSE(app_->Restarts());
   ClickCentre(Screen().Panel().ChoiceButton(StartPanel::kReplays));
   EXPECT_FALSE(Screen().Panel().IsVisible());
-  EXPECT_TRUE(app_->RestartArguments().empty());
+  EXPECT_FALSE(app_->Restarts());
+}
+
+TEST(StartMenuAtATable, TheMenuStartsTheProgramAgainWithoutArgumentsOnlyBetweenFrames) {
+  ManualClock clock;
+  SetDefaultClock(&clock);
+  {
+    LoopbackServer server;
+    CuevoraApp app;
+    app.SetStart(StartOptions{}, "");
+    ASSERT_TRUE(app.InitInstance("lobby 127.0.0.1 " + std::to_string(server.Port()) + " t3 t4 t5 t6 me 8"));
+    EXPECT_EQ(app.Start(), nullptr) << "no panel over a table";
+    PlayWindow& window = *app.Shell()->GameWindow();
+    SeatBar& bar = window.Game().Scene().Bar();
+    EXPECT_TRUE(bar.ButtonShown(SeatBar::BUTTON_MENU));
+    // A frame under way closes the way out; its end opens it again.
+    SnookerGame& game = window.Game();
+    game.MatchStarted();
+    TableSnapshot reset;
+    reset.phase = PHASE_RESET;
+    reset.recordSize = 5;
+    const std::vector<uint8_t> body = EncodeTableSnapshot(reset);
+    game.OnTableSnapshot(body.data(), uint16_t(body.size()));
+    app.Queue().PumpPending();
+    ASSERT_TRUE(game.FrameInPlay());
+    EXPECT_FALSE(bar.ButtonEnabled(SeatBar::BUTTON_MENU));
+    app.OpenMenu();
+    EXPECT_FALSE(app.Restarts());
+    game.MatchEnded();
+    game.ResetTable();
+    EXPECT_FALSE(game.FrameInPlay());
+    EXPECT_TRUE(bar.ButtonEnabled(SeatBar::BUTTON_MENU));
+    ASSERT_TRUE(window.onMenu);
+    window.onMenu();
+    EXPECT_TRUE(app.Restarts());
+    EXPECT_TRUE(app.RestartArguments().empty());
+  }
+  SetDefaultClock(nullptr);
 }
 
 TEST_F(StartScreenTest, TheComputerStartsAgainAtTheChosenLevel) {

@@ -95,11 +95,13 @@ struct WrapCase {
 
 TEST(TextBitmap, DrawWrappedBreaksLikeTheLinesDrawnOneByOne) {
   // 9-point Song: Chinese characters advance 12 pixels, Latin letters 6; an
-  // area 100 wide ends a line once it is at least 96 wide.
+  // area 100 wide holds lines of at most 96.
   const WrapCase cases[] = {
       {"the character reaching 96 stays", "一二三四五六七ab八九", {0, 0, 100, 60}, 0, {"一二三四五六七ab", "八九"}},
-      {"a wide character at the break is whole", "a一二三四五六七八九十", {0, 0, 100, 60}, 0,
-       {"a一二三四五六七八", "九十"}},
+      {"a character that would pass 96 goes down", "a一二三四五六七八九十", {0, 0, 100, 60}, 0,
+       {"a一二三四五六七", "八九十"}},
+      {"no line starts with a comma", "一二三四五六七八，九", {0, 0, 100, 60}, 0, {"一二三四五六七", "八，九"}},
+      {"nor with a full stop after letters", "一二三四五六七ab. c", {0, 0, 100, 60}, 0, {"一二三四五六七a", "b. c"}},
       {"lines stop at the area's height from 0", "一二三四五六七八九十一二三四五六七八九十", {0, 20, 100, 60}, 0,
        {"一二三四五六七八"}},
       {"short text is one line", "台球 abc", {4, 2, 100, 60}, 3, {"台球 abc"}},

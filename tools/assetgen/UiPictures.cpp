@@ -562,6 +562,7 @@ const std::map<std::string, Painter>& Routes() {
       {"image\\theme\\btn_record.bmp", [](const AssetFile& f) { return Bar(f, "录像"); }},
       {"image\\theme\\btn_playrecord.bmp", [](const AssetFile& f) { return Bar(f, "播放"); }},
       {"image\\theme\\btn_help.bmp", [](const AssetFile& f) { return Bar(f, "帮助"); }},
+      {"image\\theme\\btn_menu.bmp", [](const AssetFile& f) { return Bar(f, "菜单"); }},
       {"image\\theme\\ready.tga", Ready},
       {"image\\theme\\offline.bmp", Offline},
       {"image\\theme\\award.bmp", Award},
