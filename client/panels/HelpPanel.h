@@ -20,7 +20,7 @@ class HelpPanel : public MovablePanel {
  public:
   // The answer's box, the check box and where its tick is drawn (panel
   // coordinates).
-  static constexpr RECT kAnswerBox{230, 42, 600, 330};
+  static constexpr RECT kAnswerBox{230, 42, 622, 330};
   static constexpr RECT kCheckBox{263, 349, 276, 361};
   static constexpr POINT kTickAt{263, 347};
   static constexpr POINT kCloseAt{528, 345};

@@ -166,10 +166,14 @@ TEST(StartMenuAtATable, TheMenuStartsTheProgramAgainWithoutArgumentsOnlyBetweenF
     // A frame under way closes the way out; its end opens it again.
     SnookerGame& game = window.Game();
     game.MatchStarted();
-    TableSnapshot reset;
-    reset.phase = PHASE_RESET;
-    reset.recordSize = 5;
-    const std::vector<uint8_t> body = EncodeTableSnapshot(reset);
+    TableSnapshot first;
+    first.phase = PHASE_BALL_IN_HAND;
+    first.ballCount = 22;
+    for (int i = 0; i < 22; ++i) first.placements[i] = BallPlacement{100 + 25 * i, 300, 1};
+    first.striker = 1;
+    first.target = 7;
+    first.recordSize = int32_t(SnapshotBodySize(first.phase, 22));
+    const std::vector<uint8_t> body = EncodeTableSnapshot(first);
     game.OnTableSnapshot(body.data(), uint16_t(body.size()));
     app.Queue().PumpPending();
     ASSERT_TRUE(game.FrameInPlay());
