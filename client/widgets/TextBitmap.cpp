@@ -70,7 +70,7 @@ int32_t TextBitmap::DrawWrapped(const char* text, int32_t length, const RECT* ar
   size_t pos = 0;
   while (pos < size) {
     const size_t start = pos;
-    size_t last = pos;  // where the line's last character starts
+    size_t last = pos, beforeLast = pos;  // where the line's last two characters start
     int64_t width = 0;
     // A character that would run past the area goes to the next line; at
     // least one character per line, so a narrow area still moves on.
@@ -79,12 +79,17 @@ int32_t TextBitmap::DrawWrapped(const char* text, int32_t length, const RECT* ar
       const int64_t advance = font.Advance(ch.unicode);
       if (pos > start && width + advance > limit) break;
       width += advance;
+      beforeLast = last;
       last = pos;
       pos += ch.length;
     } while (pos < size);
     // A line never begins with closing punctuation: the character before it
-    // moves down with it.
-    if (pos < size && last > start && ClosesPhrase(ReadGbkChar(text, size, pos).unicode)) pos = last;
+    // moves down with it, and the one before that when it closes a phrase too
+    // ("（主球）," at the break).
+    if (pos < size && last > start && ClosesPhrase(ReadGbkChar(text, size, pos).unicode)) {
+      pos = last;
+      if (beforeLast > start && ClosesPhrase(ReadGbkChar(text, size, pos).unicode)) pos = beforeLast;
+    }
     if (y >= INT32_MIN && y <= INT32_MAX) dc.TextOut(r.left, int32_t(y), text + start, int32_t(pos - start));
     ++lines;
     y += lineStep;

@@ -178,7 +178,12 @@ TEST(HelpTexts, FourteenQuestionsEachWithAnAnswer) {
     EXPECT_GT(std::string(HelpAnswer(i)).size(), 40u) << i;
   }
   EXPECT_STREQ(HelpQuestion(14), "");
-  EXPECT_NE(std::string(HelpAnswer(4)).find(std::string(41, ' ') + "(3)"), std::string::npos);
+  for (int i = 0; i < kHelpQuestionCount; ++i) {
+    // Runs of spaces that once laid out lines by hand become gaps when the
+    // panel wraps the text; numbers are whole.
+    EXPECT_EQ(std::string(HelpAnswer(i)).find(std::string(5, ' ')), std::string::npos) << i;
+    EXPECT_EQ(std::string(HelpAnswer(i)).find("1 5"), std::string::npos) << i;
+  }
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ TEST(TextBitmap, DrawWrappedBreaksLikeTheLinesDrawnOneByOne) {
       {"a character that would pass 96 goes down", "a一二三四五六七八九十", {0, 0, 100, 60}, 0,
        {"a一二三四五六七", "八九十"}},
       {"no line starts with a comma", "一二三四五六七八，九", {0, 0, 100, 60}, 0, {"一二三四五六七", "八，九"}},
+      {"nor with a bracket before a comma", "一二三四五六（七）,  a", {0, 0, 100, 60}, 0, {"一二三四五六（", "七）,  a"}},
       {"nor with a full stop after letters", "一二三四五六七ab. c", {0, 0, 100, 60}, 0, {"一二三四五六七a", "b. c"}},
       {"lines stop at the area's height from 0", "一二三四五六七八九十一二三四五六七八九十", {0, 20, 100, 60}, 0,
        {"一二三四五六七八"}},
