@@ -631,7 +631,10 @@ void SnookerScene::OnBallPotted(uintptr_t ball, intptr_t pocket) {
   if (potted_.size() == kMaxPotted) potted_.erase(potted_.begin());
   potted_.push_back(uint8_t(ball));
   if (canvas_) canvas_->AddDirty(&kPottedTray);
-  UpdatePoints();
+  // In a match the points left are the server's (they count the colour a
+  // potted red earns); a count of the balls alone would show a smaller
+  // figure until the next snapshot.
+  if (practice_) UpdatePoints();
 }
 
 void SnookerScene::ClearPotted() {

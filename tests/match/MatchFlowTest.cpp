@@ -9,6 +9,7 @@
 #include "client/net/GameMessages.h"
 #include "client/net/RefereeEvent.h"
 #include "client/table/BallTable.h"
+#include "platform/WindowMessages.h"
 #include "tests/match/MatchFixture.h"
 
 namespace {
@@ -247,6 +248,17 @@ struct EndCase {
   int picture;  // shown at once, -1 none
   Lines lines;  // at the result
 };
+
+TEST_F(MatchFlow, APotInAMatchLeavesTheServersPointsLeftShowing) {
+  JoinTable();
+  TableSnapshot s = MakeSnapshot(PHASE_AIMING, 1);
+  s.pointsRemaining = 138;  // 13 reds, the colour a red earns, and the colours
+  StartMatch(s);
+  const std::vector<int> shown = Scene().Points().Digits();
+  EXPECT_EQ(shown, (std::vector<int>{1, 3, 8}));
+  Window().SendMessage(WM_BALL_POTTED, 10, 2);
+  EXPECT_EQ(Scene().Points().Digits(), shown);
+}
 
 class GameOverFlow : public MatchFlow, public ::testing::WithParamInterface<EndCase> {};
 
