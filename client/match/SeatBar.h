@@ -81,6 +81,7 @@ class SeatBar {
   void EnableButton(Button b, bool enabled);
   bool ButtonShown(Button b) const { return buttons_[size_t(b)].shown; }
   bool ButtonEnabled(Button b) const { return buttons_[size_t(b)].enabled; }
+  bool ButtonHovered(Button b) const { return buttons_[size_t(b)].hover; }
 
  private:
   struct BarButton {

@@ -325,7 +325,11 @@ void SnookerScene::HideResultFigures() {
 
 bool SnookerScene::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   // The controls come first: a panel over the table takes its own clicks.
-  if (controls_.IsRoot() && controls_.HandleMessage(message, wParam, lParam) == S_OK) return true;
+  if (controls_.IsRoot() && controls_.HandleMessage(message, wParam, lParam) == S_OK) {
+    // The pointer is over a panel, so off the top bar's buttons.
+    if (message == WM_MOUSEMOVE) seatBar_.OnMouseMove(-1, -1);
+    return true;
+  }
   // A click on the table takes the keys from the chat line (for aiming);
   // Return gives them back to it.
   if (message == WM_LBUTTONDOWN && chatBox_.HasFocus() &&
@@ -336,7 +340,10 @@ bool SnookerScene::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lP
     case WM_MOUSEMOVE: OnMouseMove(PointParamX(lParam), PointParamY(lParam)); return false;
     case WM_LBUTTONDOWN: OnButtonDown(PointParamX(lParam), PointParamY(lParam)); return true;
     case WM_LBUTTONUP: OnButtonUp(PointParamX(lParam), PointParamY(lParam)); return true;
-    case WM_MOUSELEAVE: view_.OnMouseLeave(); return false;
+    case WM_MOUSELEAVE:
+      seatBar_.OnMouseMove(-1, -1);
+      view_.OnMouseLeave();
+      return false;
     case WM_TIMER:
       if (wParam == kChargeDelayTimer || wParam == kChargeStepTimer) {
         OnTimer(wParam);

@@ -114,6 +114,7 @@ TEST_F(ReplayScreen, ListThenPlayback) {
   const RECT list = Game().ReplayList()->WindowRect();
   Click(list.left + 40, list.top + 34 + 8);
   ASSERT_TRUE(Game().Replay().Playing());
+  EXPECT_FALSE(Scene().Bar().ButtonHovered(SeatBar::BUTTON_PLAY_RECORD)) << "the pointer left the button for the list";
   EXPECT_FALSE(Game().ReplayList()->IsVisible());
   for (int i = 0; i < 60 && !Scene().View().Simulation().IsRunning(); ++i) Frame();
   ASSERT_TRUE(Scene().View().Simulation().IsRunning());
