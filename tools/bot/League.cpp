@@ -1,7 +1,8 @@
 #include "tools/bot/League.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -11,6 +12,17 @@
 #include "tools/bot/BotSkill.h"
 #include "tools/bot/ShotPlanner.h"
 #include "tools/bot/ShotSimulation.h"
+
+namespace {
+// The processor time of the whole process, every planning thread included:
+// thinking is measured as the work one core does, whatever else the machine
+// runs meanwhile.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+}  // namespace
 
 double LeaguePlayerStats::MeanThink() const {
   if (thinkSeconds.empty()) return 0.0;
@@ -64,9 +76,9 @@ LeagueResult PlayLeague(const LeagueOptions& options) {
         visitPoints = 0;
       }
       const bool inHand = r.phase == PHASE_BALL_IN_HAND;
-      const auto started = std::chrono::steady_clock::now();
+      const double started = ProcessCpuSeconds();
       const PlannedShot plan = players[me].Plan(r.state, r.layout, inHand);
-      stats.thinkSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+      stats.thinkSeconds.push_back(ProcessCpuSeconds() - started);
       TableLayout before = r.layout;
       if (inHand) before[0] = BallPlacement{plan.cuePlace.x, plan.cuePlace.y, 1};
       const SimulatedShot sim = SimulateShot(before, plan.shot);
@@ -107,14 +119,14 @@ std::string FormatLeague(const LeagueResult& result) {
   char line[512];
   std::snprintf(line, sizeof line, "%d frames (%d stopped at the shot bound)\n", result.frames, result.unfinished);
   out += line;
-  out += "player level       won  mean brk  high  >50  100+  pots made/tried     safe no-pot  fouls/frame  think mean   p99\n";
+  out += "player level       won  mean brk  high  >50  100+  pots made/tried     safe no-pot  fouls/frame  cpu think mean   p99\n";
   for (int seat = 0; seat < 2; ++seat) {
     const LeaguePlayerStats& s = result.players[seat];
     const double potRate = s.potsTried == 0 ? 0.0 : 100.0 * s.potsMade / s.potsTried;
     const double safeRate = s.safeties == 0 ? 0.0 : 100.0 * s.safetiesNoPot / s.safeties;
     const double foulsPerFrame = result.frames == 0 ? 0.0 : double(s.fouls) / result.frames;
     std::snprintf(line, sizeof line,
-                  "%-6c %2d %-8s %4d  %8.1f  %4d  %3d  %4d  %5.1f%% %5d/%-5d  %5.1f%%    %9.2f  %8.3fs %6.3fs\n",
+                  "%-6c %2d %-8s %4d  %8.1f  %4d  %3d  %4d  %5.1f%% %5d/%-5d  %5.1f%%    %9.2f  %12.3fs %6.3fs\n",
                   seat == 0 ? 'A' : 'B', s.skill, bot::SkillNameOf(s.skill), s.framesWon, s.MeanBreak(),
                   s.highestBreak, s.breaksOver50, s.centuries, potRate, s.potsMade, s.potsTried, safeRate,
                   foulsPerFrame, s.MeanThink(), s.ThinkPercentile(0.99));
