@@ -42,6 +42,7 @@ void PhysicsWorker::Submit(const ShotJob& job, Deliver deliver) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stop_) return;
     jobs_.push_back(Job{job, std::move(deliver)});
+    waiting_.store(jobs_.size(), std::memory_order_relaxed);
   }
   wake_.notify_one();
 }
@@ -52,6 +53,7 @@ void PhysicsWorker::Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
     dropped.swap(jobs_);
+    waiting_.store(0, std::memory_order_relaxed);
   }
   wake_.notify_all();
   for (std::thread& t : threads_)
@@ -67,8 +69,11 @@ void PhysicsWorker::Loop() {
       if (stop_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      waiting_.store(jobs_.size(), std::memory_order_relaxed);
     }
+    running_.fetch_add(1, std::memory_order_relaxed);
     ShotSimulation result = simulate_(job.shot, stop_);
+    running_.fetch_sub(1, std::memory_order_relaxed);
     if (stop_) return;
     if (result.stopped) continue;  // cut short: no layout to hand back
     job.deliver(std::move(result));

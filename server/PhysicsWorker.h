@@ -40,6 +40,10 @@ class PhysicsWorker {
   void Stop();
 
   int ThreadCount() const { return int(threads_.size()); }
+  // For the metrics, from any thread: jobs waiting for a thread, and jobs
+  // being simulated now.
+  size_t Waiting() const { return waiting_.load(std::memory_order_relaxed); }
+  size_t Running() const { return running_.load(std::memory_order_relaxed); }
 
  private:
   struct Job {
@@ -53,5 +57,7 @@ class PhysicsWorker {
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   std::atomic<bool> stop_{false};
+  std::atomic<size_t> waiting_{0};
+  std::atomic<size_t> running_{0};
   std::vector<std::thread> threads_;
 };
