@@ -68,7 +68,7 @@ GameServer::GameServer(asio::io_context& io, const ServerConfig& config, Clock& 
                        PhysicsWorker::Simulate simulate, IPlayerStatistics* statistics)
     : io_(io), config_(config), clock_(clock), log_(log),
       statistics_(statistics ? *statistics : memoryStatistics_), pollTimer_(io),
-      physics_(config.physicsThreads, std::move(simulate), kPhysicsNiceness) {
+      physics_(config.physicsThreads, std::move(simulate), kPhysicsNiceness, config.physicsIdle) {
   for (int i = 0; i < config_.tables; ++i) {
     TableSetup setup;
     setup.index = i;

@@ -30,7 +30,9 @@ class GameServer final : public ITableLink, public IShotRunner {
   static constexpr size_t kMaxQueuedBytes = 256 * 1024;
   static constexpr uint32_t kPollMs = 100;
   // Physics threads yield to the network thread when the cores are busy: a
-  // ruling has seconds to spare, a relayed aim point has not.
+  // ruling has seconds to spare, a relayed aim point has not. In the idle
+  // class (config.physicsIdle) they always do; otherwise, or where the idle
+  // class is refused, they run this much nicer.
   static constexpr int kPhysicsNiceness = 5;
 
   // simulate: what the physics threads run for each shot (tests wrap

@@ -27,7 +27,7 @@ bool ParseInt(const std::string& text, long min, long max, long& out) {
 
 const char* ServerUsage() {
   return "usage: cuevora-server --port P [--tables N] [--plan FILE] [--bind ADDRESS] [--timeout-limit K]\n"
-         "                      [--physics-threads T] [--per-address N]\n"
+         "                      [--physics-threads T] [--physics-priority idle|low] [--per-address N]\n"
          "                      [--directory URL [directory options]] [--metrics ADDRESS:PORT]\n"
          "                      [--config FILE]\n"
          "  --port P           first table's port, 1..65535 (0: ephemeral ports)\n"
@@ -36,6 +36,8 @@ const char* ServerUsage() {
          "  --bind ADDRESS     local address to listen on (default 0.0.0.0)\n"
          "  --timeout-limit K  time-outs a player may take in a frame, 0..20 (default 3)\n"
          "  --physics-threads T  threads that re-simulate shots, 1..64 (default: one fewer than the cores)\n"
+         "  --physics-priority idle|low  idle: physics only on time the network thread leaves (default);\n"
+         "                     low: niced, for a machine shared with other busy programs\n"
          "  --per-address N    connections one address may hold at a table, 1..32 (default 8)\n"
          "  --directory redis://HOST:PORT[/DB]  publish the tables and keep the tallies in Redis\n"
          "  --directory-password-file FILE  the Redis password (else CUEVORA_REDIS_PASSWORD, if set)\n"
@@ -71,6 +73,9 @@ bool ApplySetting(const std::string& key, const std::string& value, const std::s
   } else if (key == "physics-threads") {
     if (!ParseInt(value, 1, 64, n)) return range("1..64");
     config.physicsThreads = int(n);
+  } else if (key == "physics-priority") {
+    if (value != "idle" && value != "low") return error = shown + " must be idle or low, not '" + value + "'", false;
+    config.physicsIdle = value == "idle";
   } else if (key == "per-address") {
     if (!ParseInt(value, 1, 32, n)) return range("1..32");
     config.maxPerAddress = int(n);
@@ -111,7 +116,7 @@ bool ApplySetting(const std::string& key, const std::string& value, const std::s
 
 const std::vector<std::string>& ServerSettingNames() {
   static const std::vector<std::string> names = {
-      "port",   "tables",    "plan",      "bind",        "timeout-limit", "physics-threads",   "per-address",
+      "port",   "tables",    "plan",      "bind",        "timeout-limit", "physics-threads", "physics-priority", "per-address",
       "directory", "directory-password-file", "server-name", "public-host", "directory-ttl-ms", "metrics"};
   return names;
 }

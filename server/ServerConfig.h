@@ -32,6 +32,10 @@ struct ServerConfig {
   int tables = 1;
   int timeoutLimit = 3;
   int physicsThreads = 0;  // threads that re-simulate shots; 0: one fewer than the cores, at least one
+  // The physics threads in the kernel's idle class, which the network thread
+  // always preempts ("idle"); false: only niced ("low"), for a machine whose
+  // cores other busy programs share, where idle threads could wait long.
+  bool physicsIdle = true;
   // Connections one network address may hold at one table, so that one
   // machine cannot fill a table's places. Players behind one router share
   // an address: a few seats and watchers fit.

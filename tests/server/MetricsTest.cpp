@@ -61,7 +61,9 @@ class ServerMetrics : public ::testing::Test {
     ASSERT_NE(metricsPort_, 0) << server_.Output();
   }
 
-  ChildProcess server_{"cuevora-server", {"--bind", "127.0.0.1", "--port", "0", "--metrics", "127.0.0.1:0"}};
+  // Niced rather than idle physics: the tests share the cores with other busy tests.
+  ChildProcess server_{"cuevora-server",
+                       {"--bind", "127.0.0.1", "--port", "0", "--metrics", "127.0.0.1:0", "--physics-priority", "low"}};
   uint16_t tablePort_ = 0;
   uint16_t metricsPort_ = 0;
 };

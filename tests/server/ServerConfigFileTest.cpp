@@ -38,6 +38,7 @@ TEST_F(ServerConfigFile, EverySettingReadsAsOnTheCommandLine) {
       "\tbind = 127.0.0.1\n"
       "timeout-limit = 5\n"
       "physics-threads = 2\n"
+      "physics-priority = low\n"
       "per-address = 4\n"
       "plan = tables.plan\n"
       "directory = redis://127.0.0.1:6379/2\n"
@@ -54,6 +55,7 @@ TEST_F(ServerConfigFile, EverySettingReadsAsOnTheCommandLine) {
   EXPECT_EQ(config.bindAddress, "127.0.0.1");
   EXPECT_EQ(config.timeoutLimit, 5);
   EXPECT_EQ(config.physicsThreads, 2);
+  EXPECT_FALSE(config.physicsIdle);
   EXPECT_EQ(config.maxPerAddress, 4);
   // A relative path is the file's neighbour, wherever the service starts.
   EXPECT_EQ(config.planFile, (dir_ / "tables.plan").string());
@@ -110,6 +112,7 @@ TEST_F(ServerConfigFile, BadFilesAreRefusedWithTheirLine) {
       {"port = 7000\nmetrics = [::1:9100\n", "line 2: metrics must be ADDRESS:PORT"},
       {"port = 7000\ndirectory = http://example.org\n", "line 2: directory: "},
       {"port = 7000\nserver-name = a b\n", "line 2: server-name must be"},
+      {"port = 7000\nphysics-priority = realtime\n", "line 2: physics-priority must be idle or low"},
       {"port = 7000\nplan = a\x01" "b\n", "line 2: has a control character"},
       {"port = 7000\n# " + std::string(kMaxConfigLineBytes, 'x') + "\n", "line 2: longer than 1024 bytes"},
       {std::string(kMaxConfigBytes + 1, '\n'), "larger than 64 KiB"},
