@@ -55,21 +55,33 @@ bool ParseConfigText(const std::string& text, std::vector<ConfigEntry>& out, std
   return true;
 }
 
-bool ReadConfigFile(const std::string& path, std::vector<ConfigEntry>& out, std::string& error) {
+bool ReadTextFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) return error = "does not exist", false;
-  if (!std::filesystem::is_regular_file(status)) return error = "is not a regular file", false;
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return error = "is not a regular file", false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return error = "cannot be opened", false;
   std::string data;
   char chunk[4096];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
     data.append(chunk, size_t(in.gcount()));
-    if (data.size() > kMaxConfigBytes)
-      return error = "larger than " + std::to_string(kMaxConfigBytes / 1024) + " KiB", false;
+    if (data.size() > maxBytes) {
+      error = maxBytes % (1 << 20) == 0 ? "larger than " + std::to_string(maxBytes >> 20) + " MiB"
+                                        : "larger than " + std::to_string(maxBytes >> 10) + " KiB";
+      return false;
+    }
   }
   if (in.bad()) return error = "cannot be read", false;
   if (data.find('\0') != std::string::npos) return error = "is not a text file", false;
-  return ParseConfigText(data, out, error);
+  text = std::move(data);
+  return true;
+}
+
+bool ReadConfigFile(const std::string& path, std::vector<ConfigEntry>& out, std::string& error) {
+  // Given explicitly, so a missing file is an error, said plainly.
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return error = "does not exist", false;
+  std::string text;
+  return ReadTextFile(path, kMaxConfigBytes, text, error) && ParseConfigText(text, out, error);
 }

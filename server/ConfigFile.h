@@ -28,6 +28,12 @@ constexpr size_t kMaxConfigLineBytes = 1024;
 // number ("line 4: ...") when a line is not a setting.
 bool ParseConfigText(const std::string& text, std::vector<ConfigEntry>& out, std::string& error);
 
+// Reads a small text file whole: at most maxBytes, no NUL byte, and a
+// regular file (a directory opens as a stream that reads nothing, which
+// would pass for an empty file). The path is the operator's own, used as
+// given. False with a short reason ("cannot be opened", "larger than 1 MiB").
+bool ReadTextFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
+
 // Reads and cuts the file at path (the operator's own, used as given). A
 // missing file, anything but a regular file, a file over kMaxConfigBytes or
 // one with a NUL byte is refused.

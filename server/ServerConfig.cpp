@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -224,23 +223,5 @@ bool ParsePlan(const std::string& text, ServerConfig& config, std::string& error
 }
 
 bool ReadPlanFile(const std::string& path, std::string& text, std::string& error) {
-  constexpr size_t kMaxPlanBytes = 1 << 20;
-  // A directory opens as a stream that reads nothing, which would pass for
-  // an empty plan.
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    return error = "is not a regular file", false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return error = "cannot be opened", false;
-  std::string data;
-  char chunk[4096];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    data.append(chunk, size_t(in.gcount()));
-    if (data.size() > kMaxPlanBytes) return error = "larger than 1 MiB", false;
-  }
-  if (in.bad()) return error = "cannot be read", false;
-  if (data.find('\0') != std::string::npos) return error = "is not a text file", false;
-  text = std::move(data);
-  return true;
+  return ReadTextFile(path, 1 << 20, text, error);
 }
