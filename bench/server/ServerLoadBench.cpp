@@ -21,8 +21,9 @@
 //
 // CUEVORA_LOAD_TABLES (2000), CUEVORA_LOAD_SECONDS (600, with shots),
 // CUEVORA_LOAD_OFF_SECONDS (60, aiming only), CUEVORA_LOAD_PORT (24000; the
-// metrics on the port after the tables'), CUEVORA_LOAD_GENERATOR_NICE (10)
-// set the run. Needs a descriptor limit above 2 x tables.
+// metrics on the port after the tables'), CUEVORA_LOAD_GENERATOR_NICE (10),
+// CUEVORA_LOAD_PHYSICS_PRIORITY (the server's --physics-priority: idle or
+// low; default the server's own) set the run. Needs a descriptor limit above 2 x tables.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -372,7 +373,12 @@ void ServerLoad(benchmark::State& state) {
   const uint16_t metricsPort = uint16_t(port + tables);
   const std::string metricsText = "127.0.0.1:" + std::to_string(metricsPort);
   std::vector<const char*> argv = {exe.c_str(), "--bind", "127.0.0.1", "--port", portText.c_str(),
-                                   "--tables", tablesText.c_str(), "--metrics", metricsText.c_str(), nullptr};
+                                   "--tables", tablesText.c_str(), "--metrics", metricsText.c_str()};
+  if (const char* priority = std::getenv("CUEVORA_LOAD_PHYSICS_PRIORITY")) {
+    argv.push_back("--physics-priority");
+    argv.push_back(priority);
+  }
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, "/tmp/cuevora-load-server.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
