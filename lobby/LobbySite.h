@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "lobby/HttpServer.h"
+#include "http/HttpServer.h"
 
 class LobbySite {
  public:

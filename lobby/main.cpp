@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "lobby/DirectoryReader.h"
-#include "lobby/HttpServer.h"
+#include "http/HttpServer.h"
 #include "lobby/LobbyConfig.h"
 #include "lobby/LobbySite.h"
 

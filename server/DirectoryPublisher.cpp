@@ -86,6 +86,28 @@ uint64_t DirectoryPublisher::JobsDropped() const {
   return dropped_;
 }
 
+size_t DirectoryPublisher::JobsWaiting() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return jobs_.size();
+}
+
+void DirectoryPublisher::WriteMetrics(MetricsText& out) const {
+  uint64_t written = 0, dropped = 0;
+  size_t waiting = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    written = written_;
+    dropped = dropped_;
+    waiting = jobs_.size();
+  }
+  out.Gauge("cuevora_directory_up", "1 while the link to the Redis table directory is up.", LinkUp() ? 1 : 0);
+  out.Counter("cuevora_directory_pictures_written_total", "Pictures of the tables written to the directory.",
+              double(written));
+  out.Gauge("cuevora_directory_jobs_waiting", "Tally changes waiting to be written.", double(waiting));
+  out.Counter("cuevora_directory_jobs_dropped_total", "Tally changes dropped because the queue was full.",
+              double(dropped));
+}
+
 void DirectoryPublisher::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -148,6 +170,7 @@ bool DirectoryPublisher::EnsureConnected(std::unique_lock<std::mutex>& lock) {
                  server_.c_str());
     lossLogged_ = false;
     everConnected_ = true;
+    linkUp_.store(true, std::memory_order_relaxed);
     retryMs_ = kFirstRetryMs;
     return true;
   }
@@ -158,6 +181,7 @@ bool DirectoryPublisher::EnsureConnected(std::unique_lock<std::mutex>& lock) {
 }
 
 void DirectoryPublisher::LinkFailed(const std::string& why) {
+  linkUp_.store(false, std::memory_order_relaxed);
   if (lossLogged_) return;
   lossLogged_ = true;
   log_.Write("directory: Redis at %s:%u unreachable (%s); play goes on, retrying", target_.host.c_str(), target_.port,

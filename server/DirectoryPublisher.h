@@ -5,6 +5,7 @@
 // tally changes (a bounded queue); answers come back through post. When Redis
 // is away the loss is logged once, the link is retried with growing pauses,
 // and play goes on; table pictures are simply replaced by newer ones.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/MetricsText.h"
 #include "server/PlayerStatistics.h"
 #include "server/ServerLog.h"
 #include "server/directory/DirectoryRecord.h"
@@ -60,6 +62,10 @@ class DirectoryPublisher {
   // For the log and benchmarks: pictures written, jobs refused when the queue was full.
   uint64_t PicturesWritten() const;
   uint64_t JobsDropped() const;
+  // For the metrics: whether the link to Redis is up now, and the tally jobs waiting.
+  bool LinkUp() const { return linkUp_.load(std::memory_order_relaxed); }
+  size_t JobsWaiting() const;
+  void WriteMetrics(MetricsText& out) const;
 
  private:
   struct Picture {
@@ -96,6 +102,7 @@ class DirectoryPublisher {
   uint64_t written_ = 0;
   uint64_t dropped_ = 0;
   bool droppedLogged_ = false;
+  std::atomic<bool> linkUp_{false};
 
   // The thread's own.
   directory::RedisLink link_;

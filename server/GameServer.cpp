@@ -5,10 +5,21 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <deque>
 
 #include "client/net/FrameReceiver.h"
 #include "client/net/INetSink.h"
+
+namespace {
+
+int64_t SteadyNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
 
 struct GameServer::Connection {
   Connection(asio::io_context& io, ConnId id, int table) : id(id), table(table), socket(io) {}
@@ -17,7 +28,11 @@ struct GameServer::Connection {
   int table;
   asio::ip::tcp::socket socket;
   FrameReceiver receiver;
-  std::deque<SharedFrame> queue;   // frames waiting, the first ones possibly in flight
+  struct Queued {
+    SharedFrame frame;
+    int64_t readAtNs;  // when the message it relays was read; 0: not timed
+  };
+  std::deque<Queued> queue;        // frames waiting, the first ones possibly in flight
   size_t queuedBytes = 0;
   size_t inFlight = 0;             // frames of the queue handed to the current write
   bool attached = true;            // the table still counts this connection
@@ -25,18 +40,20 @@ struct GameServer::Connection {
   bool lingering = false;          // closing, but wait for the peer until lingerUntil
   uint32_t lingerUntil = 0;
   bool finished = false;
+  bool dirty = false;              // waiting for this turn's flush
 };
 
 // Hands the receiver's frames to the connection's table.
 class GameServer::Sink final : public INetSink {
  public:
-  Sink(Table& table, Connection& c) : table_(table), c_(c) {}
+  Sink(Table& table, Connection& c, uint64_t& messages) : table_(table), c_(c), messages_(messages) {}
   void OnConnect(int, const char*) override {}
   void OnClose(uint8_t) override {}
   bool OnPacket(int id, const uint8_t* body, uint16_t length) override {
     // The client never sends more than 2050 bytes; a frame of 2051 is refused
     // here, anything longer by the receiver.
     if (length > wire::kMaxBody) return false;
+    ++messages_;
     table_.OnFrame(c_.id, uint8_t(id), body, length);
     return true;
   }
@@ -44,13 +61,14 @@ class GameServer::Sink final : public INetSink {
  private:
   Table& table_;
   Connection& c_;
+  uint64_t& messages_;
 };
 
 GameServer::GameServer(asio::io_context& io, const ServerConfig& config, Clock& clock, ServerLog& log,
                        PhysicsWorker::Simulate simulate, IPlayerStatistics* statistics)
     : io_(io), config_(config), clock_(clock), log_(log),
       statistics_(statistics ? *statistics : memoryStatistics_), pollTimer_(io),
-      physics_(config.physicsThreads, std::move(simulate), kPhysicsNiceness) {
+      physics_(config.physicsThreads, std::move(simulate), kPhysicsNiceness, config.physicsIdle) {
   for (int i = 0; i < config_.tables; ++i) {
     TableSetup setup;
     setup.index = i;
@@ -154,6 +172,7 @@ void GameServer::Accept(int table) {
       return;
     }
     const ConnId id = nextConn_++;
+    ++traffic_.accepted;
     auto c = std::make_shared<Connection>(io_, id, table);
     c->socket = std::move(socket);
     asio::error_code ignored;
@@ -184,8 +203,12 @@ void GameServer::Read(const std::shared_ptr<Connection>& c) {
         if (c->finished) return;
         if (ec) return Finish(c, true, nullptr);
         if (c->closing) return Read(c);  // lingering: wait for the peer to close, ignore what it sends
-        Sink sink(*tables_[size_t(c->table)], *c);
+        traffic_.bytesIn += n;
+        Sink sink(*tables_[size_t(c->table)], *c, traffic_.messagesIn);
+        reading_ = c->id;
+        readAtNs_ = SteadyNanos();
         const FrameReceiver::Result result = c->receiver.Deliver(n, sink);
+        reading_ = 0;
         if (c->finished) return;
         if (result == FrameReceiver::FRAME_TOO_LARGE || result == FrameReceiver::FRAME_TOO_SMALL ||
             result == FrameReceiver::FRAME_REJECTED) {
@@ -206,27 +229,57 @@ void GameServer::Send(ConnId conn, const SharedFrame& frame) {
     // The table is in the middle of its work: detach the reader afterwards.
     if (!c->closing) {
       c->closing = true;
+      ++traffic_.slowReaders;
       log_.Write("table %d conn %u: closed: reads too slowly (%zu bytes waiting)", c->table, c->id, c->queuedBytes);
       asio::post(io_, [this, c] { Finish(c, true, nullptr); });
     }
     return;
   }
-  c->queue.push_back(frame);
+  c->queue.push_back({frame, reading_ && reading_ != conn ? readAtNs_ : 0});
   c->queuedBytes += frame->size();
-  if (c->inFlight == 0) Write(c);
+  ++traffic_.messagesOut;
+  traffic_.bytesOut += frame->size();
+  // What the table sends in one turn (a relay to every watcher, a snapshot
+  // and its texts) goes out in one write per connection at the turn's end.
+  if (c->inFlight == 0 && !c->dirty) {
+    c->dirty = true;
+    dirty_.push_back(c);
+    if (!flushPosted_) {
+      flushPosted_ = true;
+      asio::post(io_, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (auto a = alive.lock(); a && *a) Flush();
+      });
+    }
+  }
+}
+
+void GameServer::Flush() {
+  flushPosted_ = false;
+  std::vector<std::shared_ptr<Connection>> dirty;
+  dirty.swap(dirty_);
+  for (const std::shared_ptr<Connection>& c : dirty) {
+    c->dirty = false;
+    if (!c->finished && c->inFlight == 0 && !c->queue.empty()) Write(c);
+  }
+  // Kept for the next turn: its capacity is reused.
+  dirty.clear();
+  if (dirty_.empty()) dirty_.swap(dirty);
 }
 
 void GameServer::Write(const std::shared_ptr<Connection>& c) {
   std::vector<asio::const_buffer> buffers;
-  for (const SharedFrame& f : c->queue) {
+  for (const Connection::Queued& q : c->queue) {
     if (buffers.size() == 64) break;
-    buffers.emplace_back(asio::buffer(*f));
+    buffers.emplace_back(asio::buffer(*q.frame));
   }
   c->inFlight = buffers.size();
   asio::async_write(c->socket, buffers, [this, c](asio::error_code ec, size_t) {
     if (c->finished) return;
+    const int64_t now = ec ? 0 : SteadyNanos();
     for (size_t i = 0; i < c->inFlight; ++i) {
-      c->queuedBytes -= c->queue.front()->size();
+      const Connection::Queued& q = c->queue.front();
+      if (q.readAtNs && now) relaySeconds_.Observe(double(now - q.readAtNs) * 1e-9);
+      c->queuedBytes -= q.frame->size();
       c->queue.pop_front();
     }
     c->inFlight = 0;
@@ -273,7 +326,10 @@ void GameServer::Run(const ShotJob& job, Done done) {
   std::weak_ptr<bool> alive = alive_;
   physics_.Submit(job, [this, alive, done = std::move(done)](ShotSimulation&& result) mutable {
     asio::post(io_, [this, alive, done = std::move(done), result = std::move(result)] {
-      if (auto a = alive.lock(); a && *a && !stopped_) done(result);
+      if (auto a = alive.lock(); a && *a && !stopped_) {
+        simulationSeconds_.Observe(double(result.micros) * 1e-6);
+        done(result);
+      }
     });
   });
 }
@@ -295,4 +351,57 @@ void GameServer::PollAll() {
   for (auto& [id, c] : connections_)
     if (c->lingering && TickReached(now, c->lingerUntil)) expired.push_back(c);
   for (auto& c : expired) Finish(c, false, nullptr);
+}
+
+void GameServer::WriteMetrics(MetricsText& out) const {
+  uint64_t running = 0, shots = 0, steps = 0, desyncs = 0, clamped = 0, ignored = 0, frames = 0;
+  uint64_t closedFor[kOffenceCount] = {};
+  Table::MemberStates states;
+  for (const auto& t : tables_) {
+    running += t->FrameRunning() ? 1 : 0;
+    const TableCounters& c = t->Counters();
+    shots += c.shotsSimulated;
+    steps += c.simulationSteps;
+    desyncs += c.desyncs;
+    clamped += c.clampedShots;
+    ignored += c.ignoredMessages;
+    frames += c.framesPlayed;
+    for (size_t i = 0; i < kOffenceCount; ++i) closedFor[i] += c.closedFor[i];
+    t->CountMembers(states);
+  }
+  size_t closing = 0;
+  for (const auto& [id, c] : connections_) closing += c->attached ? 0 : 1;
+
+  out.Gauge("cuevora_tables", "Tables this server holds.", double(tables_.size()));
+  out.Gauge("cuevora_frames_in_play", "Tables with a frame running.", double(running));
+  out.Counter("cuevora_frames_played_total", "Frames played to their end.", double(frames));
+  out.Family("cuevora_connections", "Connections by where they stand.", "gauge");
+  const std::pair<const char*, size_t> byState[] = {{"greeting", states.greeting},
+                                                    {"unbound", states.unbound},
+                                                    {"seated", states.seated},
+                                                    {"watching", states.watching},
+                                                    {"closing", closing}};
+  for (const auto& [state, n] : byState) out.Sample("cuevora_connections", {{"state", state}}, double(n));
+  out.Counter("cuevora_connections_accepted_total", "Connections accepted.", double(traffic_.accepted));
+  out.Counter("cuevora_messages_received_total", "Messages received from clients.", double(traffic_.messagesIn));
+  out.Counter("cuevora_messages_sent_total", "Messages queued to clients.", double(traffic_.messagesOut));
+  out.Counter("cuevora_received_bytes_total", "Bytes received from clients.", double(traffic_.bytesIn));
+  out.Counter("cuevora_sent_bytes_total", "Bytes queued to clients.", double(traffic_.bytesOut));
+  out.Histo("cuevora_relay_latency_seconds",
+            "From reading a client's message to the kernel taking what it made the table send to the others.",
+            relaySeconds_);
+  out.Counter("cuevora_shots_resimulated_total", "Shots the server re-simulated.", double(shots));
+  out.Counter("cuevora_shot_simulation_steps_total", "Physics steps of the re-simulated shots.", double(steps));
+  out.Histo("cuevora_shot_simulation_seconds", "Time one shot's re-simulation took on a physics thread.",
+            simulationSeconds_);
+  out.Counter("cuevora_desyncs_total", "Shot reports that differ from the server's own result.", double(desyncs));
+  out.Counter("cuevora_clamped_shots_total", "Shots whose parameters had to be corrected.", double(clamped));
+  out.Counter("cuevora_ignored_messages_total", "Messages ignored as out of turn or out of phase.", double(ignored));
+  out.Family("cuevora_offenders_closed_total", "Connections closed for what they did, by reason.", "counter");
+  for (size_t i = 0; i < kOffenceCount; ++i)
+    out.Sample("cuevora_offenders_closed_total", {{"reason", OffenceLabel(Offence(i))}}, double(closedFor[i]));
+  out.Sample("cuevora_offenders_closed_total", {{"reason", "slow_reader"}}, double(traffic_.slowReaders));
+  out.Gauge("cuevora_physics_threads", "Threads that re-simulate shots.", double(physics_.ThreadCount()));
+  out.Gauge("cuevora_physics_queue_depth", "Shots waiting for a physics thread.", double(physics_.Waiting()));
+  out.Gauge("cuevora_physics_busy_threads", "Physics threads simulating a shot now.", double(physics_.Running()));
 }

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "server/Histogram.h"
 #include "server/MemoryStatistics.h"
+#include "server/MetricsText.h"
 #include "server/PhysicsWorker.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
@@ -28,7 +30,9 @@ class GameServer final : public ITableLink, public IShotRunner {
   static constexpr size_t kMaxQueuedBytes = 256 * 1024;
   static constexpr uint32_t kPollMs = 100;
   // Physics threads yield to the network thread when the cores are busy: a
-  // ruling has seconds to spare, a relayed aim point has not.
+  // ruling has seconds to spare, a relayed aim point has not. In the idle
+  // class (config.physicsIdle) they always do; otherwise, or where the idle
+  // class is refused, they run this much nicer.
   static constexpr int kPhysicsNiceness = 5;
 
   // simulate: what the physics threads run for each shot (tests wrap
@@ -56,6 +60,10 @@ class GameServer final : public ITableLink, public IShotRunner {
   // other store was given (read on the io_context's thread).
   const MemoryStatistics& Statistics() const { return memoryStatistics_; }
 
+  // Appends the server's metrics: the tables, the connections, the traffic,
+  // the re-simulations and the physics queue. On the io_context's thread.
+  void WriteMetrics(MetricsText& out) const;
+
   // The ports for the log: a range when they follow one another, otherwise
   // the lowest and the highest (ephemeral ports come in no order).
   static std::string DescribePorts(std::vector<uint16_t> ports);
@@ -77,6 +85,18 @@ class GameServer final : public ITableLink, public IShotRunner {
   void Finish(const std::shared_ptr<Connection>& c, bool tellTable, const char* why);
   void ArmPoll();
   void PollAll();
+  // Writes what the turn's handlers queued, one gathered write per connection.
+  void Flush();
+
+  // Counted on the io_context's thread: plain numbers.
+  struct Traffic {
+    uint64_t accepted = 0;
+    uint64_t messagesIn = 0;
+    uint64_t messagesOut = 0;
+    uint64_t bytesIn = 0;
+    uint64_t bytesOut = 0;
+    uint64_t slowReaders = 0;  // closed for falling too far behind
+  };
 
   asio::io_context& io_;
   ServerConfig config_;
@@ -89,6 +109,17 @@ class GameServer final : public ITableLink, public IShotRunner {
   std::vector<std::unique_ptr<Table>> tables_;
   std::unordered_map<ConnId, std::shared_ptr<Connection>> connections_;
   ConnId nextConn_ = 1;
+  std::vector<std::shared_ptr<Connection>> dirty_;  // queued frames, no write yet this turn
+  bool flushPosted_ = false;
+  // While a connection's input is handed to its table: who sent it and when
+  // it was read, so that what it makes the table send to others is timed.
+  ConnId reading_ = 0;
+  int64_t readAtNs_ = 0;
+  Traffic traffic_;
+  // From a client's message read to the kernel taking what it made the
+  // table send to the other connections.
+  Histogram relaySeconds_{0.00005, 0.0001, 0.00025, 0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1, 0.25};
+  Histogram simulationSeconds_{0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5};
   asio::steady_timer pollTimer_;
   int advanceListener_ = 0;
   bool stopped_ = false;

@@ -21,10 +21,13 @@ class PhysicsWorker {
   // should give up early once stop is set.
   using Simulate = std::function<ShotSimulation(const ShotJob& job, const std::atomic<bool>& stop)>;
 
-  // threads <= 0: DefaultThreads(). niceness > 0 lowers the threads'
-  // scheduling priority by that much below the process's, so that on a busy machine the network
-  // thread, which has a player waiting, runs first.
-  explicit PhysicsWorker(int threads, Simulate simulate = {}, int niceness = 0);
+  // threads <= 0: DefaultThreads(). idleClass puts the threads in the
+  // kernel's idle class (SCHED_IDLE): they run only on what the process's
+  // other threads and the machine leave over, so the network thread, which
+  // has a player waiting, preempts them at once. Where that is refused, and
+  // without idleClass, niceness > 0 lowers their priority by that much below
+  // the process's.
+  explicit PhysicsWorker(int threads, Simulate simulate = {}, int niceness = 0, bool idleClass = false);
   ~PhysicsWorker();
   PhysicsWorker(const PhysicsWorker&) = delete;
   PhysicsWorker& operator=(const PhysicsWorker&) = delete;
@@ -40,6 +43,10 @@ class PhysicsWorker {
   void Stop();
 
   int ThreadCount() const { return int(threads_.size()); }
+  // For the metrics, from any thread: jobs waiting for a thread, and jobs
+  // being simulated now.
+  size_t Waiting() const { return waiting_.load(std::memory_order_relaxed); }
+  size_t Running() const { return running_.load(std::memory_order_relaxed); }
 
  private:
   struct Job {
@@ -53,5 +60,7 @@ class PhysicsWorker {
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   std::atomic<bool> stop_{false};
+  std::atomic<size_t> waiting_{0};
+  std::atomic<size_t> running_{0};
   std::vector<std::thread> threads_;
 };

@@ -79,6 +79,15 @@ size_t Table::WatcherCount() const {
   return n;
 }
 
+void Table::CountMembers(MemberStates& into) const {
+  for (const Member& m : members_) {
+    if (!m.greeted) ++into.greeting;
+    else if (!m.bound) ++into.unbound;
+    else if (m.seat >= 0) ++into.seated;
+    else ++into.watching;
+  }
+}
+
 void Table::Log(const Member& m, const char* what, const char* detail) {
   log_.Write("table %d conn %u%s%s%s: %s%s%s", setup_.index, m.conn, m.bound ? " (" : "",
              m.bound ? GbkToUtf8(m.name).c_str() : "", m.bound ? ")" : "", what, *detail ? ": " : "", detail);
@@ -136,7 +145,7 @@ void Table::OnDisconnect(ConnId conn) {
 }
 
 void Table::OnBrokenStream(ConnId conn, const char* why) {
-  if (Member* m = Find(conn)) Drop(*m, "closed", why);
+  if (Member* m = Find(conn)) Drop(*m, Offence::BROKEN_STREAM, "closed", why);
 }
 
 void Table::SendTo(const Member& m, const SharedFrame& frame) { link_.Send(m.conn, frame); }
@@ -148,9 +157,10 @@ void Table::SendAll(const SharedFrame& frame, ConnId except) {
 
 void Table::SendSnapshotAll(const TableSnapshot& s, ConnId except) { SendAll(SnapshotFrame(s), except); }
 
-void Table::Drop(Member& m, const char* reason, const char* detail) {
+void Table::Drop(Member& m, Offence offence, const char* reason, const char* detail) {
   Log(m, reason, detail);
   ++counters_.offendersClosed;
+  ++counters_.closedFor[size_t(offence)];
   const ConnId conn = m.conn;
   Depart(m);  // m is gone from here on
   link_.Close(conn);
@@ -158,7 +168,7 @@ void Table::Drop(Member& m, const char* reason, const char* detail) {
 
 void Table::Ignore(Member& m, const char* what) {
   ++counters_.ignoredMessages;
-  if (++m.ignored > kIgnoredLimit) Drop(m, "closed: too many messages out of turn", what);
+  if (++m.ignored > kIgnoredLimit) Drop(m, Offence::OUT_OF_TURN, "closed: too many messages out of turn", what);
 }
 
 void Table::SendError(Member& m, const char* utf8Text) {
@@ -222,7 +232,7 @@ void Table::OnFrame(ConnId conn, uint8_t id, const uint8_t* body, size_t size) {
   Member* found = Find(conn);
   if (!found) return;
   Member& m = *found;
-  if (!m.frames.Take(clock_.TickCount())) return Drop(m, "closed: flooding");
+  if (!m.frames.Take(clock_.TickCount())) return Drop(m, Offence::FLOODING, "closed: flooding");
   if (!m.greeted) return OnGreeting(m, id, body, size);
 
   if (id >= kRoomFirstId && id <= kRoomLastId) return OnRoom(m, id, body, size);
@@ -231,7 +241,7 @@ void Table::OnFrame(ConnId conn, uint8_t id, const uint8_t* body, size_t size) {
     case MSG_MATCH_START: return;  // the acknowledgement of a start; nothing to do
     case MSG_READY_AGAIN: {
       uint8_t seat = 0;
-      if (size != 1 || !DecodeReadyAgain(body, size, seat)) return Drop(m, "closed: malformed ready");
+      if (size != 1 || !DecodeReadyAgain(body, size, seat)) return Drop(m, Offence::MALFORMED, "closed: malformed ready");
       if (m.seat >= 0 && seat != m.seat) return Ignore(m, "ready for another seat");
       if (!m.bound) return Ignore(m, "ready before binding");
       return OnReady(m);
@@ -247,7 +257,7 @@ void Table::OnFrame(ConnId conn, uint8_t id, const uint8_t* body, size_t size) {
     default: {
       char detail[32];
       std::snprintf(detail, sizeof detail, "id %u", id);
-      return Drop(m, "closed: message a client never sends", detail);
+      return Drop(m, Offence::UNKNOWN_MESSAGE, "closed: message a client never sends", detail);
     }
   }
 }
@@ -259,6 +269,7 @@ void Table::OnGreeting(Member& m, uint8_t id, const uint8_t* body, size_t size) 
   if (!match) {
     Log(m, "closed: no valid greeting");
     ++counters_.offendersClosed;
+    ++counters_.closedFor[size_t(Offence::BAD_GREETING)];
     m.greeted = true;  // so that the error reaches it
     return SendError(m, "版本不兼容");
   }
@@ -273,7 +284,7 @@ void Table::OnGreeting(Member& m, uint8_t id, const uint8_t* body, size_t size) 
 }
 
 void Table::OnRoom(Member& m, uint8_t id, const uint8_t* body, size_t size) {
-  if (size < 1) return Drop(m, "closed: room message without sub-code");
+  if (size < 1) return Drop(m, Offence::MALFORMED, "closed: room message without sub-code");
   // 130/1 acknowledges a start and is never echoed; only 112/1 means anything.
   if (id != ROOM_READY || body[0] != 1) return;
   const std::string_view name = Text(body + 1, size - 1);
@@ -468,7 +479,7 @@ void Table::OnReady(Member& m) {
 }
 
 void Table::OnChat(Member& m, const uint8_t* body, size_t size) {
-  if (size < CHAT_HEADER_SIZE || size > CHAT_RECORD_SIZE) return Drop(m, "closed: malformed chat");
+  if (size < CHAT_HEADER_SIZE || size > CHAT_RECORD_SIZE) return Drop(m, Offence::MALFORMED, "closed: malformed chat");
   if (!m.bound) return Ignore(m, "chat before binding");
   const uint32_t now = clock_.TickCount();
   if (!m.chat.Take(now)) {
@@ -491,7 +502,7 @@ bool Table::IsStriker(const Member& m) const {
 
 void Table::OnCueBallMove(Member& m, const uint8_t* body, size_t size) {
   TablePoint p;
-  if (size != POINT_MESSAGE_SIZE || !DecodeTablePoint(body, size, p)) return Drop(m, "closed: malformed cue-ball move");
+  if (size != POINT_MESSAGE_SIZE || !DecodeTablePoint(body, size, p)) return Drop(m, Offence::MALFORMED, "closed: malformed cue-ball move");
   if (!IsStriker(m) || current_.phase != PHASE_BALL_IN_HAND) return Ignore(m, "cue-ball move out of turn");
   if (p.x < 0 || p.x > table::kTableWidth || p.y < 0 || p.y > table::kTableHeight)
     return Ignore(m, "cue-ball move off the table");
@@ -500,7 +511,7 @@ void Table::OnCueBallMove(Member& m, const uint8_t* body, size_t size) {
 
 void Table::OnCueBallPlaced(Member& m, const uint8_t* body, size_t size) {
   TablePoint p;
-  if (size != POINT_MESSAGE_SIZE || !DecodeTablePoint(body, size, p)) return Drop(m, "closed: malformed placement");
+  if (size != POINT_MESSAGE_SIZE || !DecodeTablePoint(body, size, p)) return Drop(m, Offence::MALFORMED, "closed: malformed placement");
   if (!IsStriker(m) || current_.phase != PHASE_BALL_IN_HAND) return Ignore(m, "placement out of turn");
   if (!IsAcceptablePlacement(current_.placements, p)) {
     const uint32_t now = clock_.TickCount();
@@ -534,7 +545,7 @@ void Table::OnCueBallPlaced(Member& m, const uint8_t* body, size_t size) {
 
 void Table::OnAimMove(Member& m, const uint8_t* body, size_t size) {
   TablePoint p;
-  if (size != POINT_MESSAGE_SIZE || !DecodeTablePoint(body, size, p)) return Drop(m, "closed: malformed aim move");
+  if (size != POINT_MESSAGE_SIZE || !DecodeTablePoint(body, size, p)) return Drop(m, Offence::MALFORMED, "closed: malformed aim move");
   if (!IsStriker(m) || current_.phase != PHASE_AIMING) return Ignore(m, "aim move out of turn");
   if (p.x < kAimMin || p.x > kAimMax || p.y < kAimMin || p.y > kAimMax) return Ignore(m, "aim point out of range");
   SendAll(wire::Frame(MSG_AIM_MOVE, body, size), m.conn);
@@ -542,7 +553,7 @@ void Table::OnAimMove(Member& m, const uint8_t* body, size_t size) {
 
 void Table::OnShot(Member& m, const uint8_t* body, size_t size) {
   ShotParams received;
-  if (size != ShotParams::kSize || !DecodeShot(body, size, received)) return Drop(m, "closed: malformed shot");
+  if (size != ShotParams::kSize || !DecodeShot(body, size, received)) return Drop(m, Offence::MALFORMED, "closed: malformed shot");
   if (!IsStriker(m) || current_.phase != PHASE_AIMING) return Ignore(m, "shot out of turn");
   bool changed = false;
   const ShotParams shot = ValidateShot(received, changed);
@@ -593,7 +604,7 @@ void Table::OnSimulated(uint64_t serial, int striker, const ShotSimulation& resu
 
 void Table::OnShotReport(Member& m, const uint8_t* body, size_t size) {
   ShotReport report;
-  if (size != SHOT_REPORT_SIZE || !DecodeShotReport(body, size, report)) return Drop(m, "closed: malformed shot report");
+  if (size != SHOT_REPORT_SIZE || !DecodeShotReport(body, size, report)) return Drop(m, Offence::MALFORMED, "closed: malformed shot report");
   if (!running_ || m.seat < 0 || !m.bound || current_.phase != PHASE_BALLS_MOVING)
     return Ignore(m, "shot report out of phase");
   Seat& seat = seats_[m.seat];
@@ -830,7 +841,7 @@ void Table::Poll() {
   for (size_t i = 0; i < members_.size(); ++i) {
     Member& m = members_[i];
     if (!m.greeted && TickReached(now, m.connectedAt + kGreetingTimeoutMs)) {
-      Drop(m, "closed: no greeting in time");
+      Drop(m, Offence::NO_GREETING, "closed: no greeting in time");
       return;  // the list changed; the next poll sees the rest
     }
     if (m.greeted && !m.bound && TickReached(now, m.connectedAt + kUnboundTimeoutMs)) {

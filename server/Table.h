@@ -15,6 +15,7 @@
 #include "client/net/GameMessages.h"
 #include "client/net/TableSnapshot.h"
 #include "platform/Clock.h"
+#include "server/Offence.h"
 #include "server/PlayerRecord.h"
 #include "server/PlayerStatistics.h"
 #include "server/ServerLog.h"
@@ -40,6 +41,7 @@ struct TableCounters {
   uint64_t desyncs = 0;          // reports that differ from the server's result
   uint64_t clampedShots = 0;     // shots whose parameters had to be corrected
   uint64_t offendersClosed = 0;  // connections closed for breaking the protocol
+  uint64_t closedFor[kOffenceCount] = {};  // the same, by offence
   uint64_t ignoredMessages = 0;  // out of turn, out of phase, from watchers
   uint64_t framesPlayed = 0;
 };
@@ -101,6 +103,14 @@ class Table {
   // The name a seat is taken, held or kept for (GBK); empty when open.
   std::string SeatedName(int seat);
   size_t WatcherCount() const;
+  // Connections by where they stand, for the metrics.
+  struct MemberStates {
+    size_t greeting = 0;  // connected, not greeted yet
+    size_t unbound = 0;   // greeted, no name taken
+    size_t seated = 0;
+    size_t watching = 0;
+  };
+  void CountMembers(MemberStates& into) const;
 
  private:
   struct Member {
@@ -154,7 +164,7 @@ class Table {
   SharedFrame PlayerList();
   PlayerRecord RecordOf(const Member& m);
   void SendError(Member& m, const char* utf8Text);  // 26, then close after a linger
-  void Drop(Member& m, const char* reason, const char* detail = "");
+  void Drop(Member& m, Offence offence, const char* reason, const char* detail = "");
   void Ignore(Member& m, const char* what);
 
   // Intake by message.

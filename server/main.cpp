@@ -13,6 +13,7 @@
 #include "server/DirectoryFeed.h"
 #include "server/DirectoryPublisher.h"
 #include "server/GameServer.h"
+#include "server/MetricsEndpoint.h"
 #include "server/ServerConfig.h"
 #include "server/RedisPlayerStats.h"
 #include "server/ServerLog.h"
@@ -80,6 +81,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cuevora-server: %s\n", error.c_str());
     return 1;
   }
+  // Metrics on the same thread as the tables: a scrape reads them as they stand.
+  std::unique_ptr<MetricsEndpoint> metrics;
+  if (!config.metricsAddress.empty()) {
+    metrics = std::make_unique<MetricsEndpoint>(io, [&server, &publisher] {
+      MetricsText text;
+      server.WriteMetrics(text);
+      if (publisher) publisher->WriteMetrics(text);
+      return text.Text();
+    });
+    if (!metrics->Listen(config.metricsAddress, config.metricsPort, error)) {
+      std::fprintf(stderr, "cuevora-server: metrics: %s\n", error.c_str());
+      return 1;
+    }
+    const bool v6 = config.metricsAddress.find(':') != std::string::npos;
+    log.Write("metrics on http://%s%s%s:%u/metrics", v6 ? "[" : "", config.metricsAddress.c_str(), v6 ? "]" : "",
+              unsigned(metrics->Port()));
+  }
   std::unique_ptr<DirectoryFeed> feed;
   if (publisher) {
     publisher->Start();
@@ -92,6 +110,7 @@ int main(int argc, char** argv) {
     // The directory first: the lobby stops offering the tables at once.
     if (feed) feed->Stop();
     if (publisher) publisher->Stop();
+    if (metrics) metrics->Stop();
     server.Stop();
   });
   io.run();

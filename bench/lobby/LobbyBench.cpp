@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "server/directory/DirectoryRecord.h"
-#include "tests/lobby/HttpProbe.h"
+#include "tests/support/HttpProbe.h"
 #include "tests/lobby/LobbyProcess.h"
 #include "tests/lobby/LocalRedis.h"
 

@@ -11,8 +11,19 @@
 // timed when its bytes are read, before the frames that came with it are
 // handled.
 //
-// CUEVORA_LOAD_TABLES (2000), CUEVORA_LOAD_SECONDS (600), CUEVORA_LOAD_PORT
-// (24000) set the run. Needs a descriptor limit above 2 x tables.
+// The run has two measured phases: first the strikers only aim (no shot, so
+// no re-simulation anywhere: the relay alone), then they shoot as well. Each
+// phase prints the relay latency as the generator sees it and as the server
+// itself measured it (its /metrics histogram: from reading a message to the
+// kernel taking the copies), so that the generator's own share of the tail
+// on a machine it shares with the server is visible. The generator runs
+// niced below the server.
+//
+// CUEVORA_LOAD_TABLES (2000), CUEVORA_LOAD_SECONDS (600, with shots),
+// CUEVORA_LOAD_OFF_SECONDS (60, aiming only), CUEVORA_LOAD_PORT (24000; the
+// metrics on the port after the tables'), CUEVORA_LOAD_GENERATOR_NICE (10),
+// CUEVORA_LOAD_PHYSICS_PRIORITY (the server's --physics-priority: idle or
+// low; default the server's own) set the run. Needs a descriptor limit above 2 x tables.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -47,6 +58,7 @@
 #include "platform/Gbk.h"
 #include "server/PhysicsWorker.h"
 #include "server/ShotSimulator.h"
+#include "tests/support/HttpProbe.h"
 
 extern char** environ;
 
@@ -96,7 +108,37 @@ struct Totals {
   uint64_t errors = 0;
   double physicsSeconds = 0;  // CPU of the same shots, simulated here for the reports
   bool measuring = false;
+  bool shooting = false;      // false: strikers only aim
 };
+
+// The server's relay histogram: (upper bound in seconds, cumulative count).
+using Buckets = std::vector<std::pair<double, double>>;
+
+Buckets ScrapeRelayBuckets(uint16_t port) {
+  Buckets out;
+  std::string body;
+  if (HttpProbe::Get(port, "/metrics", &body) != 200) return out;
+  const std::string prefix = "cuevora_relay_latency_seconds_bucket{le=\"";
+  std::istringstream lines(body);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    const std::string le = line.substr(prefix.size(), line.find('"', prefix.size()) - prefix.size());
+    out.emplace_back(le == "+Inf" ? 1e9 : std::stod(le), std::stod(line.substr(line.rfind(' ') + 1)));
+  }
+  return out;
+}
+
+// The bucket bound under which fraction p of the observations between two
+// scrapes fell (an upper estimate, as the buckets allow).
+double BucketQuantile(const Buckets& before, const Buckets& after, double p, double* count = nullptr) {
+  if (after.empty() || before.size() != after.size()) return 0;
+  const double total = after.back().second - before.back().second;
+  if (count) *count = total;
+  for (size_t i = 0; i < after.size(); ++i)
+    if (after[i].second - before[i].second >= p * total) return after[i].first;
+  return after.back().first;
+}
 
 class LoadTable;
 
@@ -239,6 +281,9 @@ class LoadTable {
     aimTimer_.expires_after(std::chrono::milliseconds(500));
     aimTimer_.async_wait([this](asio::error_code ec) {
       if (ec || striker_ < 0) return;
+      // While only aiming, the shot stays 0..20 s ahead, so that shots
+      // start spread out once they are allowed.
+      if (!totals_.shooting) shotAt_ = Clock::now() + std::chrono::milliseconds(rng_() % 20000);
       if (Clock::now() >= shotAt_) return Shoot();
       aimX_ = int32_t(rng_() % 744);
       aimSent_ = Clock::now();
@@ -325,8 +370,15 @@ void ServerLoad(benchmark::State& state) {
       (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "cuevora-server").string();
   const std::string portText = std::to_string(port);
   const std::string tablesText = std::to_string(tables);
+  const uint16_t metricsPort = uint16_t(port + tables);
+  const std::string metricsText = "127.0.0.1:" + std::to_string(metricsPort);
   std::vector<const char*> argv = {exe.c_str(), "--bind", "127.0.0.1", "--port", portText.c_str(),
-                                   "--tables", tablesText.c_str(), nullptr};
+                                   "--tables", tablesText.c_str(), "--metrics", metricsText.c_str()};
+  if (const char* priority = std::getenv("CUEVORA_LOAD_PHYSICS_PRIORITY")) {
+    argv.push_back("--physics-priority");
+    argv.push_back(priority);
+  }
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, "/tmp/cuevora-load-server.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -336,6 +388,11 @@ void ServerLoad(benchmark::State& state) {
     return;
   }
   posix_spawn_file_actions_destroy(&actions);
+  // The generator below the server, once the server has started at the
+  // caller's priority; the generator's physics thread, made later, inherits it.
+  const int generatorNice = EnvInt("CUEVORA_LOAD_GENERATOR_NICE", 10);
+  if (generatorNice > 0) (void)setpriority(PRIO_PROCESS, 0, std::min(19, getpriority(PRIO_PROCESS, 0) + generatorNice));
+  const int offSeconds = EnvInt("CUEVORA_LOAD_OFF_SECONDS", 60);
 
   for (auto _ : state) {
     asio::io_context io(1);
@@ -370,24 +427,61 @@ void ServerLoad(benchmark::State& state) {
     size_t started = 0;
     for (auto& t : load) started += t->Started();
 
-    totals.measuring = true;
-    const double netCpu0 = ThreadCpuSeconds();
-    const ProcessStats before = ReadStats(server);
-    const auto t0 = Clock::now();
-    std::vector<double> rss = {before.rssKiB};
-    for (int s = 30; s <= seconds; s += 30) {
-      runUntil(t0 + std::chrono::seconds(std::min(s, seconds)));
-      rss.push_back(ReadStats(server).rssKiB);
-      std::fprintf(stderr, "  %4d s: server RSS %.1f MiB, %llu shots, %zu relays timed\n", s,
-                   rss.back() / 1024.0, (unsigned long long)totals.shots, totals.latencyUs.size());
-    }
-    runUntil(t0 + std::chrono::seconds(seconds));
-    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    const ProcessStats after = ReadStats(server);
-    const double netCpu = ThreadCpuSeconds() - netCpu0;
-    totals.measuring = false;
+    const ProcessStats first = ReadStats(server);
+    struct Phase {
+      double cpu = 0, wall = 0, netCpu = 0, p50 = 0, p99 = 0, serverP50 = 0, serverP99 = 0, serverCount = 0;
+      size_t relays = 0;
+    };
+    std::vector<double> rss = {first.rssKiB};
+    // Measures one phase of the given length; the generator's latencies and
+    // the server's histogram from its start to its end.
+    const auto measure = [&](int phaseSeconds, const char* what) {
+      Phase ph;
+      totals.latencyUs.clear();
+      totals.measuring = true;
+      const double netCpu0 = ThreadCpuSeconds();
+      const ProcessStats before = ReadStats(server);
+      const Buckets bucketsBefore = ScrapeRelayBuckets(metricsPort);
+      const auto t0 = Clock::now();
+      for (int s = 30; s < phaseSeconds + 30; s += 30) {
+        runUntil(t0 + std::chrono::seconds(std::min(s, phaseSeconds)));
+        rss.push_back(ReadStats(server).rssKiB);
+        std::fprintf(stderr, "  %s %4d s: server RSS %.1f MiB, %llu shots, %zu relays timed\n", what,
+                     std::min(s, phaseSeconds), rss.back() / 1024.0, (unsigned long long)totals.shots,
+                     totals.latencyUs.size());
+      }
+      ph.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+      const ProcessStats after = ReadStats(server);
+      const Buckets bucketsAfter = ScrapeRelayBuckets(metricsPort);
+      ph.netCpu = ThreadCpuSeconds() - netCpu0;
+      totals.measuring = false;
+      ph.cpu = after.cpuSeconds - before.cpuSeconds;
+      ph.relays = totals.latencyUs.size();
+      ph.p50 = Percentile(totals.latencyUs, 0.50);
+      ph.p99 = Percentile(totals.latencyUs, 0.99);
+      ph.serverP50 = BucketQuantile(bucketsBefore, bucketsAfter, 0.50, &ph.serverCount) * 1e6;
+      ph.serverP99 = BucketQuantile(bucketsBefore, bucketsAfter, 0.99) * 1e6;
+      std::fprintf(stderr,
+                   "%s: server %.3f of a core = %.1f us CPU per table-second; relay p50 %.0f us, p99 %.0f us "
+                   "(generator, %zu aim points); server's own p50 <= %.0f us, p99 <= %.0f us (%.0f relays); "
+                   "generator network thread %.0f%% busy\n",
+                   what, ph.cpu / ph.wall, ph.cpu / (ph.wall * tables) * 1e6, ph.p50, ph.p99, ph.relays,
+                   ph.serverP50, ph.serverP99, ph.serverCount, ph.netCpu / ph.wall * 100);
+      return ph;
+    };
 
-    const double cpu = after.cpuSeconds - before.cpuSeconds;
+    // Aiming only: the relay with no re-simulation anywhere.
+    const Phase off = measure(offSeconds, "physics off");
+    // Then shots too; their first 20 s (shots spreading out) are not measured.
+    totals.shooting = true;
+    runUntil(Clock::now() + std::chrono::seconds(20));
+    const double rssOnStart = ReadStats(server).rssKiB;
+    totals.physicsSeconds = 0;
+    totals.shots = 0;
+    const Phase on = measure(seconds, "physics on");
+    const double wall = on.wall;
+    const double cpu = on.cpu;
+
     const double cpuPerTableSecondUs = cpu / (wall * tables) * 1e6;
     const double physicsShare = cpu > 0 ? totals.physicsSeconds / cpu : 0;
     state.counters["tables_started"] = double(started);
@@ -397,24 +491,31 @@ void ServerLoad(benchmark::State& state) {
     state.counters["relay_only_us_per_table_s"] = cpuPerTableSecondUs * (1 - std::min(1.0, physicsShare));
     state.counters["rss_kib_per_table_start"] = rss.front() / tables;
     state.counters["rss_kib_per_table_end"] = rss.back() / tables;
-    state.counters["relay_p50_us"] = Percentile(totals.latencyUs, 0.50);
-    state.counters["relay_p99_us"] = Percentile(totals.latencyUs, 0.99);
+    state.counters["relay_p50_us"] = on.p50;
+    state.counters["relay_p99_us"] = on.p99;
+    state.counters["relay_p50_us_physics_off"] = off.p50;
+    state.counters["relay_p99_us_physics_off"] = off.p99;
+    state.counters["server_relay_p99_us"] = on.serverP99;
+    state.counters["server_relay_p99_us_physics_off"] = off.serverP99;
     state.counters["shots_per_s"] = double(totals.shots) / wall;
     state.counters["frames"] = double(totals.frames);
     state.counters["errors"] = double(totals.errors);
+    double loadAverage[3] = {};
+    (void)getloadavg(loadAverage, 3);
     std::fprintf(stderr,
-                 "server: %.2f of a core for %d tables = %.1f us CPU per table-second; physics %.0f%% of it, "
-                 "relays and the rest %.1f us per table-second\n"
-                 "memory: %.1f KiB per table at the start, %.1f KiB at the end (ratio %.3f)\n"
-                 "relay latency p50 %.0f us, p99 %.0f us over %zu aim points; %.1f shots re-simulated per second\n",
+                 "server, physics on: %.2f of a core for %d tables = %.1f us CPU per table-second; physics %.0f%% of "
+                 "it, relays and the rest %.1f us per table-second\n"
+                 "memory: %.1f KiB per table at the start, %.1f KiB when shots began, %.1f KiB at the end "
+                 "(end/start %.3f)\n"
+                 "relay latency, physics off: p50 %.0f us, p99 %.0f us (server's own p99 <= %.0f us)\n"
+                 "relay latency, physics on:  p50 %.0f us, p99 %.0f us (server's own p99 <= %.0f us); "
+                 "%.1f shots re-simulated per second\n"
+                 "machine load average at the end: %.2f %.2f %.2f\n",
                  cpu / wall, tables, cpuPerTableSecondUs, physicsShare * 100,
-                 cpuPerTableSecondUs * (1 - std::min(1.0, physicsShare)), rss.front() / tables,
-                 rss.back() / tables, rss.front() > 0 ? rss.back() / rss.front() : 0.0,
-                 Percentile(totals.latencyUs, 0.50), Percentile(totals.latencyUs, 0.99), totals.latencyUs.size(),
-                 double(totals.shots) / wall);
-    state.counters["generator_net_thread_share"] = netCpu / wall;
-    std::fprintf(stderr, "load generator: its network thread was busy %.0f%% of the run (CPU), its physics apart\n",
-                 netCpu / wall * 100);
+                 cpuPerTableSecondUs * (1 - std::min(1.0, physicsShare)), rss.front() / tables, rssOnStart / tables,
+                 rss.back() / tables, rss.front() > 0 ? rss.back() / rss.front() : 0.0, off.p50, off.p99,
+                 off.serverP99, on.p50, on.p99, on.serverP99, double(totals.shots) / wall, loadAverage[0], loadAverage[1], loadAverage[2]);
+    state.counters["generator_net_thread_share"] = on.netCpu / wall;
   }
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);

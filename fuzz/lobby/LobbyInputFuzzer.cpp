@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "lobby/HttpRequest.h"
+#include "http/HttpRequest.h"
 #include "lobby/TablesJson.h"
 #include "server/directory/DirectoryRecord.h"
 

@@ -18,7 +18,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/lobby/HttpProbe.h"
+#include "tests/support/HttpProbe.h"
 #include "tests/lobby/LobbyProcess.h"
 #include "tests/lobby/LocalRedis.h"
 #include "tests/support/ChildProcess.h"

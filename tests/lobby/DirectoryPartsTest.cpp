@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/HttpRequest.h"
+#include "http/HttpRequest.h"
 #include "lobby/TablesJson.h"
 #include "server/directory/DirectoryRecord.h"
 #include "server/directory/RedisLink.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/lobby/HttpProbe.h"
+#include "tests/support/HttpProbe.h"
 #include "tests/lobby/LobbyProcess.h"
 #include "tests/lobby/LocalRedis.h"
 #include "tests/support/ChildProcess.h"

@@ -53,6 +53,9 @@ class TestServer {
   }) {
     config.bindAddress = "127.0.0.1";
     config.port = 0;
+    // Niced rather than idle physics: the tests share the cores with other
+    // busy tests, against which idle threads could wait for seconds.
+    config.physicsIdle = false;
     server_ = std::make_unique<GameServer>(io_, config, realTime ? static_cast<::Clock&>(system_) : clock_, log_,
                                            std::move(simulate));
     std::string error;

@@ -4,8 +4,12 @@
 
 #include <unistd.h>
 
+#include <sched.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "platform/Gbk.h"
 #include "server/GameServer.h"
@@ -114,6 +118,25 @@ TEST(ServerPorts, TheLogNamesTheLowestPortFirst) {
       {{33000, 32999}, "ports 32999..33000 (not consecutive)"},
   };
   for (const auto& c : cases) EXPECT_EQ(GameServer::DescribePorts(c.ports), c.logged) << c.logged;
+}
+
+TEST(PhysicsThreads, RunInTheIdleClassOrNicerThanTheProcess) {
+  // What the worker's thread runs at, seen from inside the job.
+  auto policyOf = [](bool idleClass) {
+    std::promise<int> policy;
+    PhysicsWorker worker(
+        1,
+        [&policy](const ShotJob&, const std::atomic<bool>&) {
+          policy.set_value(sched_getscheduler(0));
+          return ShotSimulation{};
+        },
+        5, idleClass);
+    worker.Submit(ShotJob{}, [](ShotSimulation&&) {});
+    std::future<int> f = policy.get_future();
+    return f.wait_for(std::chrono::seconds(30)) == std::future_status::ready ? f.get() : -1;
+  };
+  EXPECT_EQ(policyOf(true), SCHED_IDLE);
+  EXPECT_EQ(policyOf(false), SCHED_OTHER);
 }
 
 TEST(PlayerNames, RulesAndClashes) {

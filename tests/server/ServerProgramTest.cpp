@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/ChildProcess.h"
@@ -30,6 +31,29 @@ TEST(ServerProgram, EphemeralPortsAreLoggedLowestFirst) {
   const unsigned long low = std::stoul(out.substr(at + 6));
   const unsigned long high = std::stoul(out.substr(out.find("..", at) + 2));
   EXPECT_LE(low, high) << out;
+}
+
+TEST(ServerProgram, AConfigFileSetsItUpAndABadOneStopsIt) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("cuevora-conf-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "server.conf").string();
+  std::ofstream(path) << "# as the package installs it\nbind = 127.0.0.1\nport = 0\ntables = 2\n";
+  {
+    // The command line adds to the file and wins over it.
+    ChildProcess server("cuevora-server", {"--config", path, "--tables", "3"});
+    ASSERT_TRUE(server.WaitForOutput(" tables;", 30000)) << server.Output();
+    EXPECT_NE(server.Output().find("listening on 127.0.0.1 "), std::string::npos) << server.Output();
+    EXPECT_NE(server.Output().find("for 3 tables"), std::string::npos) << server.Output();
+  }
+  std::ofstream(path, std::ios::trunc) << "port = 0\ncolour = red\n";
+  ChildRun run = RunChild("cuevora-server", {"--config", path}, {}, 30000);
+  EXPECT_EQ(run.code, 2) << run.output;
+  EXPECT_NE(run.output.find(path + ": line 2: unknown setting 'colour'"), std::string::npos) << run.output;
+  run = RunChild("cuevora-server", {"--config", (dir / "missing.conf").string()}, {}, 30000);
+  EXPECT_EQ(run.code, 2) << run.output;
+  EXPECT_NE(run.output.find("missing.conf: does not exist"), std::string::npos) << run.output;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "lobby/HttpServer.h"
+#include "http/HttpServer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,6 @@
 #pragma once
-// A small HTTP/1.1 server on Asio for the lobby's few read-only resources.
+// A small HTTP/1.1 server on Asio for a few read-only resources: the lobby's
+// page and table list, the game server's metrics.
 // One thread; every connection has a deadline for its request head and for
 // writing its response, so a slow or silent client is closed, not waited for;
 // connections are capped in total and per address, request heads in size and
@@ -13,7 +14,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "lobby/HttpRequest.h"
+#include "http/HttpRequest.h"
 
 struct HttpResponse {
   int status = 200;

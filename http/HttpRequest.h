@@ -1,5 +1,5 @@
 #pragma once
-// The head of an HTTP/1.x request, as far as the lobby needs it: GET and
+// The head of an HTTP/1.x request, as far as our read-only servers need it: GET and
 // HEAD of a few fixed paths, no bodies. Everything else is refused with a
 // status, and the connection is closed after it.
 #include <string>

@@ -87,7 +87,7 @@ class HttpProbe {
   // One GET on a fresh connection: the status and the body.
   static int Get(uint16_t port, const std::string& path, std::string* body = nullptr) {
     HttpProbe probe(port);
-    if (!probe.Connected() || !probe.Send("GET " + path + " HTTP/1.1\r\nHost: lobby\r\nConnection: close\r\n\r\n"))
+    if (!probe.Connected() || !probe.Send("GET " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n"))
       return -1;
     const std::string response = probe.ReadResponse();
     if (body) *body = BodyOf(response);

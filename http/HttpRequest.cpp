@@ -1,4 +1,4 @@
-#include "lobby/HttpRequest.h"
+#include "http/HttpRequest.h"
 
 #include <cctype>
 
