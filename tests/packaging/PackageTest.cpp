@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,11 +41,11 @@ fs::path OnPath(const std::string& name) {
 }
 
 // The paths a package holds as `dpkg-deb -c` lists them, without the leading
-// "." and with folders ending in "/".
-std::set<std::string> Contents(const fs::path& deb) {
+// "." and with folders ending in "/", each with its mode ("-rw-r--r--").
+std::map<std::string, std::string> Contents(const fs::path& deb) {
   const ChildRun run = RunChild(CUEVORA_DPKG_DEB, {"-c", deb.string()}, {}, 60000);
   EXPECT_EQ(run.code, 0) << run.output;
-  std::set<std::string> paths;
+  std::map<std::string, std::string> paths;
   std::stringstream lines(run.output);
   std::string line;
   while (std::getline(lines, line)) {
@@ -54,7 +54,7 @@ std::set<std::string> Contents(const fs::path& deb) {
     if (at == std::string::npos) continue;
     std::string path = line.substr(at + 2);
     if (const size_t arrow = path.find(" -> "); arrow != std::string::npos) path.resize(arrow);
-    paths.insert(path);
+    paths[path] = line.substr(0, 10);
   }
   return paths;
 }
@@ -110,7 +110,7 @@ fs::path PackageTest::client_;
 fs::path PackageTest::server_;
 
 TEST_F(PackageTest, TheClientPackageHoldsTheProgramDirectoryTheMenuEntryAndItsDependencies) {
-  const std::set<std::string> files = Contents(client_);
+  const std::map<std::string, std::string> files = Contents(client_);
   for (const char* path :
        {"/usr/lib/cuevora/Cuevora", "/usr/lib/cuevora/libCanvas.so", "/usr/lib/cuevora/libSonavel.so",
         "/usr/lib/cuevora/cuevora-server", "/usr/lib/cuevora/cuevora-bot", "/usr/lib/cuevora/image/ball/0.tga",
@@ -118,12 +118,14 @@ TEST_F(PackageTest, TheClientPackageHoldsTheProgramDirectoryTheMenuEntryAndItsDe
         "/usr/share/icons/hicolor/scalable/apps/cuevora.svg", "/usr/share/mime/packages/cuevora-replay.xml",
         "/usr/share/doc/cuevora/copyright", "/usr/share/doc/cuevora/changelog.gz"})
     EXPECT_TRUE(files.count(path)) << path;
-  // The server's own files belong to the other package: both install side by side.
-  for (const std::string& path : files) {
+  for (const auto& [path, mode] : files) {
+    // The server's own files belong to the other package: both install side by side.
     EXPECT_EQ(path.rfind("/etc/", 0), std::string::npos) << path;
     EXPECT_EQ(path.rfind("/lib/", 0), std::string::npos) << path;
     EXPECT_NE(path, "/usr/bin/cuevora-server");
     EXPECT_EQ(path.find("VideoReccord"), std::string::npos) << path;
+    // Every player reads the program directory, however the build drew its files.
+    EXPECT_TRUE(mode[1] == 'r' && mode[4] == 'r' && mode[7] == 'r') << mode << " " << path;
   }
 
   EXPECT_EQ(Field(client_, "Package"), "cuevora");
@@ -136,12 +138,12 @@ TEST_F(PackageTest, TheClientPackageHoldsTheProgramDirectoryTheMenuEntryAndItsDe
 }
 
 TEST_F(PackageTest, TheServerPackageHoldsTheProgramsTheUnitAndItsSettingsAsAConffile) {
-  const std::set<std::string> files = Contents(server_);
+  const std::map<std::string, std::string> files = Contents(server_);
   for (const char* path : {"/usr/bin/cuevora-server", "/usr/bin/cuevora-bot", "/lib/systemd/system/cuevora-server.service",
                            "/etc/cuevora/server.conf", "/usr/share/doc/cuevora-server/copyright",
                            "/usr/share/doc/cuevora-server/changelog.gz"})
     EXPECT_TRUE(files.count(path)) << path;
-  for (const std::string& path : files) EXPECT_EQ(path.rfind("/usr/lib/cuevora", 0), std::string::npos) << path;
+  for (const auto& [path, mode] : files) EXPECT_EQ(path.rfind("/usr/lib/cuevora", 0), std::string::npos) << path;
 
   EXPECT_EQ(Field(server_, "Package"), "cuevora-server");
   // An operator's edits to the settings survive upgrades.
