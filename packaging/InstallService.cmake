@@ -15,8 +15,13 @@ endif()
 set(CUEVORA_SERVER_PROGRAM "${CMAKE_INSTALL_PREFIX}/bin/cuevora-server")
 set(CUEVORA_CONFIG_FILE "${etc_dir}/server.conf")
 
-file(INSTALL "${cuevora_packaging_dir}/server.conf" DESTINATION "${etc_dir}"
-  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# An operator's own settings are kept when installing over them.
+if(EXISTS "$ENV{DESTDIR}${etc_dir}/server.conf")
+  message(STATUS "Keeping: $ENV{DESTDIR}${etc_dir}/server.conf")
+else()
+  file(INSTALL "${cuevora_packaging_dir}/server.conf" DESTINATION "${etc_dir}"
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 
 file(READ "${cuevora_packaging_dir}/cuevora-server.service.in" unit)
 string(CONFIGURE "${unit}" unit @ONLY)
