@@ -1,6 +1,8 @@
-# cuevora_add_test(NAME LABELS label SOURCES file... LIBS lib... [LOCK name] [TIMEOUT s])
+# cuevora_add_test(NAME LABELS label SOURCES file... LIBS lib... [LOCK name] [TIMEOUT s] [FIXTURE name])
 # LOCK: cases of tests holding the same lock never run side by side (they
 # share a folder of the program directory).
+# FIXTURE: a CTest fixture every case needs (a test that prepares what the
+# cases read, run once before them).
 # TIMEOUT: seconds a case may take, for whole frames played by real programs,
 # which ThreadSanitizer slows most; others keep the preset's default.
 # One GoogleTest executable registered with CTest; test binaries live apart from
@@ -9,7 +11,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(cuevora_add_test name)
-  cmake_parse_arguments(T "" "LOCK;TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LOCK;TIMEOUT;FIXTURE" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -32,6 +34,9 @@ function(cuevora_add_test name)
   endif()
   if(T_TIMEOUT)
     list(APPEND lock TIMEOUT ${T_TIMEOUT})
+  endif()
+  if(T_FIXTURE)
+    list(APPEND lock FIXTURES_REQUIRED ${T_FIXTURE})
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
