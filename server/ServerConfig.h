@@ -33,9 +33,10 @@ struct ServerConfig {
   int timeoutLimit = 3;
   int physicsThreads = 0;  // threads that re-simulate shots; 0: one fewer than the cores, at least one
   // The physics threads in the kernel's idle class, which the network thread
-  // always preempts ("idle"); false: only niced ("low"), for a machine whose
-  // cores other busy programs share, where idle threads could wait long.
-  bool physicsIdle = true;
+  // always preempts ("idle", for a machine given to the server); false: only
+  // niced ("low"), the default, since on cores other busy programs share idle
+  // threads could wait without bound and rulings with them.
+  bool physicsIdle = false;
   // Connections one network address may hold at one table, so that one
   // machine cannot fill a table's places. Players behind one router share
   // an address: a few seats and watchers fit.

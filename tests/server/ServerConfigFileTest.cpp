@@ -38,7 +38,7 @@ TEST_F(ServerConfigFile, EverySettingReadsAsOnTheCommandLine) {
       "\tbind = 127.0.0.1\n"
       "timeout-limit = 5\n"
       "physics-threads = 2\n"
-      "physics-priority = low\n"
+      "physics-priority = idle\n"
       "per-address = 4\n"
       "plan = tables.plan\n"
       "directory = redis://127.0.0.1:6379/2\n"
@@ -55,7 +55,7 @@ TEST_F(ServerConfigFile, EverySettingReadsAsOnTheCommandLine) {
   EXPECT_EQ(config.bindAddress, "127.0.0.1");
   EXPECT_EQ(config.timeoutLimit, 5);
   EXPECT_EQ(config.physicsThreads, 2);
-  EXPECT_FALSE(config.physicsIdle);
+  EXPECT_TRUE(config.physicsIdle);
   EXPECT_EQ(config.maxPerAddress, 4);
   // A relative path is the file's neighbour, wherever the service starts.
   EXPECT_EQ(config.planFile, (dir_ / "tables.plan").string());
