@@ -241,6 +241,7 @@ void SnookerGame::FillSide(int seat, IPlayerInfo* player) {
 }
 
 void SnookerGame::StartClock(int seconds, bool shown) {
+  chatUi_.MakeWayForPlay();
   clock_.Start(seconds);
   clockShown_ = shown;
   SetTimer(TurnClock::kTimerId, TurnClock::kPeriodMs);
@@ -283,7 +284,9 @@ HRESULT SnookerGame::TableJoined() {
   if (site_) site_->GetSelf(&self);
   match_.ownSeat = self && self->IsSeated() && ValidSeat(self->GetSeat()) ? self->GetSeat() : SEAT_NONE;
   ownName_ = PlayerName(self);
-  chatUi_.TableJoined();  // the help, when the options ask for it
+  // The help, when the options ask for it, at the table's first listing and
+  // never over a running clock or a result.
+  chatUi_.TableJoined(clockShown_ || resultShown_ || resultPending_ || match_.tableActive);
   return S_OK;
 }
 
@@ -728,6 +731,7 @@ void SnookerGame::ShowResult() {
     block.faceId[seat] = p ? p->GetFaceId() : 0;
   }
   block.localSeat = ViewSeat();
+  chatUi_.MakeWayForPlay();
   panels_.ShowResult(block);
   if (ValidSeat(r.winner)) {
     scene_.ShowResultFigure(SideOf(r.winner), true);
