@@ -173,7 +173,7 @@ bool SnookerGame::OnButton(uintptr_t control) {
     case ActionButtons::PRACTICE: PracticeRequested(); return true;
     case ActionButtons::RESET: ResetRequested(); return true;
     case ActionButtons::CONCEDE: ConcedeShot(); return true;
-    case ActionButtons::GIVE_UP: GiveUp(); return true;
+    case ActionButtons::GIVE_UP: AskGiveUp(); return true;
     default: return false;
   }
 }
@@ -523,6 +523,22 @@ void SnookerGame::GiveUp() {
   if (!LiveStriker()) return;
   if (BehindWithTableCleared()) Send(MSG_GIVE_UP);
   else chat_.ShowReferee(GbkText("根据桌面上的剩余球分和双方当前得分，你还有机会赢取本局游戏的胜利"));
+}
+
+void SnookerGame::AskGiveUp() {
+  // A frame that can still be won is refused at once, with its reason.
+  if (!LiveStriker() || !BehindWithTableCleared()) {
+    GiveUp();
+    return;
+  }
+  // Giving up ends the frame: the button sits among the ones pressed
+  // between frames, so one stray click must not lose it.
+  scene_.Buttons().Show(ActionButtons::GIVE_UP, false);
+  const int answer = scene_.Confirm().Run(GbkText("确定认输吗？认输将输掉本局。"));
+  // The turn may have passed or the frame ended while the question was up.
+  const bool ownTurn = match_.phase == PHASE_BALL_IN_HAND || match_.phase == PHASE_AIMING;
+  if (answer == IDOK && ownTurn) GiveUp();
+  else if (ownTurn) OfferGiveUp();
 }
 
 void SnookerGame::PracticeRequested() {

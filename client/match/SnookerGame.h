@@ -154,6 +154,8 @@ class SnookerGame final : public IGameModule,
   void SetStartName(std::string gbk) { startName_ = std::move(gbk); }
   void ConcedeShot();
   void GiveUp();
+  // The give-up button: asks first, then GiveUp.
+  void AskGiveUp();
   void PracticeRequested();
   void ResetRequested();
 

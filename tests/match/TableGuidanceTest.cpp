@@ -73,4 +73,47 @@ TEST_F(TableGuidance, AFirstListingDuringAFrameOpensNoHelp) {
   EXPECT_FALSE(Game().ChatUi().Help().IsVisible());
 }
 
+TEST_F(TableGuidance, GivingUpTheFrameAsksFirst) {
+  JoinTable();
+  TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);
+  s.scores[0] = 10;
+  s.scores[1] = 50;
+  s.pointsRemaining = 39;
+  StartMatch(s);
+  ASSERT_TRUE(Shown(ActionButtons::GIVE_UP));
+  AnswerConfirm(false);
+  ClickButton(ActionButtons::GIVE_UP);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(Sends(Sent(), MSG_GIVE_UP)) << "Cancel plays on";
+  EXPECT_TRUE(Shown(ActionButtons::GIVE_UP)) << "and offers it again";
+  EXPECT_TRUE(Game().ClockShown());
+  AnswerConfirm(true);
+  ClickButton(ActionButtons::GIVE_UP);
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(Sends(Sent(), MSG_GIVE_UP));
+  EXPECT_FALSE(Shown(ActionButtons::GIVE_UP));
+}
+
+TEST_F(TableGuidance, GivingUpIsNotSentWhenTheTurnEndedWhileAsking) {
+  JoinTable();
+  TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);
+  s.scores[0] = 10;
+  s.scores[1] = 50;
+  s.pointsRemaining = 39;
+  StartMatch(s);
+  // The other player's turn arrives while the question is up.
+  const Bytes next = LoopbackServer::Frame(MSG_TABLE_SNAPSHOT, EncodeTableSnapshot(MakeSnapshot(PHASE_AIMING, 1)));
+  Scene().Confirm().onShown = [this, &next] {
+    ++asked;
+    server.Write(next);
+    ASSERT_TRUE(PumpUntil(queue, [&] { return Game().Match().striker == 1; }));
+    const int x = ConfirmBox::kRect.left + 70, y = ConfirmBox::kRect.top + 85;
+    for (uint32_t m : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
+      Window().PostMessage(m, m == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MakePointParam(x, y));
+  };
+  ClickButton(ActionButtons::GIVE_UP);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(Sends(Sent(), MSG_GIVE_UP));
+}
+
 }  // namespace
