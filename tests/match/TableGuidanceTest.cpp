@@ -5,9 +5,11 @@
 // own turn) that never cover the cue ball.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <mutex>
 
 #include "client/net/GameMessages.h"
+#include "client/table/BallTable.h"
 #include "tests/match/MatchFixture.h"
 
 namespace {
@@ -17,6 +19,23 @@ using Lines = std::vector<std::string>;
 
 class TableGuidance : public MatchFixture {
  protected:
+  // The cue ball's window rectangle (radius 8 plus a margin) and whether the
+  // notice overlaps it.
+  bool NoticeCoversCueBall() {
+    TablePoint c;
+    {
+      std::lock_guard lock(Scene().View().Mutex());
+      c = Scene().View().Table().GetCueBallPos();
+    }
+    const RECT n = Scene().Notice().WindowRect();
+    const RECT b{28 + c.x - 10, 105 + c.y - 10, 28 + c.x + 10, 105 + c.y + 10};
+    return n.left < b.right && b.left < n.right && n.top < b.bottom && b.top < n.bottom;
+  }
+  // The notice's text (UTF-8), empty when none shows.
+  std::string Notice() {
+    Scene().OnFrame();
+    return Scene().Notice().Showing() ? GbkToUtf8(Scene().Notice().Text()) : "";
+  }
   // The confirmation box answers by itself: its OK (true) or Cancel button
   // is clicked as soon as it is up.
   void AnswerConfirm(bool ok) {
@@ -114,6 +133,52 @@ TEST_F(TableGuidance, GivingUpIsNotSentWhenTheTurnEndedWhileAsking) {
   ClickButton(ActionButtons::GIVE_UP);
   EXPECT_EQ(asked, 1);
   EXPECT_FALSE(Sends(Sent(), MSG_GIVE_UP));
+}
+
+TEST_F(TableGuidance, ACueBallOutsideTheDIsRefusedWithANoticeBesideIt) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_BALL_IN_HAND, 0));
+  for (uint32_t m : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) Mouse(m, 28 + 400, 105 + 100);
+  EXPECT_EQ(Game().Match().phase, PHASE_BALL_IN_HAND);
+  EXPECT_EQ(Notice(), "请将母球放在D区内");
+  EXPECT_FALSE(NoticeCoversCueBall());
+  // Low on the table the notice moves to the top half.
+  for (uint32_t m : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) Mouse(m, 28 + 400, 105 + 360);
+  EXPECT_EQ(Notice(), "请将母球放在D区内");
+  EXPECT_FALSE(NoticeCoversCueBall());
+  Advance(TableNotice::kShortMs + 100);
+  EXPECT_EQ(Notice(), "");
+}
+
+TEST_F(TableGuidance, PracticeTellsTheBreakAndThePointsLeft) {
+  JoinTable();
+  ClickButton(ActionButtons::PRACTICE);
+  ASSERT_TRUE(Scene().Practising());
+  for (uint32_t m : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) Mouse(m, 28 + 130, 105 + 225);
+  ASSERT_EQ(Scene().Phase(), 4);
+  // A red on the line from the cue ball into the top-left pocket.
+  {
+    std::lock_guard lock(Scene().View().Mutex());
+    BallTable& t = Scene().View().Table();
+    std::array<BallPlacement, table::kBallCount> p{};
+    t.GetPlacements(p.data(), p.size());
+    p[table::kFirstRed] = BallPlacement{26, 45, 1};
+    t.SetPlacements(p.data(), p.size());
+  }
+  Scene().Panel().SetPower(60);
+  for (uint32_t m : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) Mouse(m, 28 + 26, 105 + 45);
+  for (int i = 0; i < 400 && !Scene().View().Simulation().IsRunning(); ++i) Advance(16, 16);
+  ASSERT_TRUE(Scene().View().Simulation().IsRunning());
+  for (int i = 0; i < 4000000 && Scene().View().Simulation().IsRunning(); ++i) Scene().View().Simulation().OnStepMessage();
+  queue.PumpPending();
+  EXPECT_EQ(Scene().Break(), 1);
+  int left = 0;
+  {
+    std::lock_guard lock(Scene().View().Mutex());
+    left = Scene().View().Table().PointsRemaining();
+  }
+  EXPECT_EQ(Notice(), "单杆 1 分  台面剩余 " + std::to_string(left) + " 分");
+  EXPECT_FALSE(NoticeCoversCueBall());
 }
 
 }  // namespace
