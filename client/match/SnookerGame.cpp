@@ -249,6 +249,8 @@ void SnookerGame::StartClock(int seconds, bool shown) {
 }
 
 void SnookerGame::StopClock() {
+  if (clockNoticeShown_) scene_.Notice().Hide();
+  clockNoticeShown_ = false;
   clock_.Stop();
   clockShown_ = false;
   KillTimer(TurnClock::kTimerId);
@@ -887,6 +889,7 @@ void SnookerGame::OnClockTick() {
         chat_.ShowSystem(text);
       }
       sounds_.ClockStep(seconds);
+      TellClock(seconds);
       break;
     }
     case TurnClock::STEP_EXPIRED:
@@ -895,6 +898,25 @@ void SnookerGame::OnClockTick() {
       break;
     case TurnClock::STEP_NONE: KillTimer(TurnClock::kTimerId); break;
   }
+}
+
+void SnookerGame::TellClock(int seconds) {
+  // Only the own turn: its end plays a forced shot that may well foul.
+  if (autoStart_ || !clockShown_ || !LiveStriker() || scene_.Practising()) return;
+  if (seconds != 10 && seconds > 5) return;
+  char text[64];
+  if (seconds > 0) std::snprintf(text, sizeof text, GbkText("还剩%d秒"), seconds);
+  else std::snprintf(text, sizeof text, "%s", GbkText("时间到"));
+  // Held a little past the next tick, so the count never blinks.
+  scene_.ShowNotice(text, seconds > 5 ? TableNotice::kWarning : TableNotice::kUrgent,
+                    seconds > 5 ? 3000 : TurnClock::kPeriodMs + 500);
+  clockNoticeShown_ = true;
+}
+
+void SnookerGame::ShowWarningMessage(const std::string& gbkText) {
+  chat_.ShowWarning(gbkText);
+  scene_.ShowNotice(gbkText, TableNotice::kWarning, TableNotice::kWarningMs);
+  clockNoticeShown_ = false;  // a warning stays when the clock stops
 }
 
 void SnookerGame::ForcedAction() {

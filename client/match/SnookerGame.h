@@ -165,7 +165,9 @@ class SnookerGame final : public IGameModule,
   void MoveRemoteCueBall(const TablePoint& point) override;
   void ShowRemoteAim(const TablePoint& point) override;
   void ShowSystemMessage(const std::string& gbkText) override { chat_.ShowSystem(gbkText); }
-  void ShowWarningMessage(const std::string& gbkText) override { chat_.ShowWarning(gbkText); }
+  // A warning (a time-out and its count) goes to the history and onto the
+  // table, where the player looks.
+  void ShowWarningMessage(const std::string& gbkText) override;
   void PlayWarningSound() override { sounds_.TimeoutWarning(); }
   void HideStartButtons() override;
   void RequestExit() override;
@@ -215,6 +217,9 @@ class SnookerGame final : public IGameModule,
   bool OnButton(uintptr_t control);
 
   void StartClock(int seconds, bool shown);
+  // The own turn's clock at 10 s and in its last 5 s, told on the table.
+  void TellClock(int seconds);
+  bool clockNoticeShown_ = false;
   void StopClock();
   void Send(uint8_t id, const std::vector<uint8_t>& body = {});
   void SetTimer(uintptr_t id, uint32_t ms);

@@ -181,4 +181,44 @@ TEST_F(TableGuidance, PracticeTellsTheBreakAndThePointsLeft) {
   EXPECT_FALSE(NoticeCoversCueBall());
 }
 
+TEST_F(TableGuidance, TimeOutWarningsShowOnTheTableWithTheirCount) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+  TakeLines();
+  Deliver(LoopbackServer::Frame(MSG_TIMEOUT, EncodeTimeoutNotice(TimeoutNotice{1, 3})));
+  EXPECT_EQ(TakeLines(), (Lines{"【系统警告】:你已经超时1次了，本局游戏最多只允许超时3次!"}));
+  EXPECT_EQ(Notice(), "你已经超时1次了，本局游戏最多只允许超时3次!");
+  EXPECT_EQ(Scene().Notice().Colour(), TableNotice::kWarning);
+  EXPECT_FALSE(NoticeCoversCueBall());
+}
+
+TEST_F(TableGuidance, TheOwnTurnsLastSecondsAreCountedOnTheTable) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 0));
+  Advance(19000, 500);
+  EXPECT_EQ(Notice(), "");
+  Advance(1000, 500);
+  EXPECT_EQ(Notice(), "还剩10秒");
+  EXPECT_EQ(Scene().Notice().Colour(), TableNotice::kWarning);
+  Advance(5000, 500);
+  EXPECT_EQ(Notice(), "还剩5秒");
+  EXPECT_EQ(Scene().Notice().Colour(), TableNotice::kUrgent);
+  EXPECT_FALSE(NoticeCoversCueBall());
+  Advance(1000, 500);
+  EXPECT_EQ(Notice(), "还剩4秒");
+  // The shot is played: the count goes with the clock.
+  Mouse(WM_MOUSEMOVE, 28 + 500, 105 + 300);
+  Mouse(WM_LBUTTONDOWN, 28 + 500, 105 + 300);
+  Mouse(WM_LBUTTONUP, 28 + 500, 105 + 300);
+  ASSERT_EQ(Game().Match().phase, PHASE_BALLS_MOVING);
+  EXPECT_EQ(Notice(), "");
+}
+
+TEST_F(TableGuidance, TheOtherPlayersClockIsNotCountedOnTheTable) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+  Advance(27000, 500);
+  EXPECT_EQ(Notice(), "");
+}
+
 }  // namespace
