@@ -306,6 +306,8 @@ HRESULT SnookerGame::PlayersListed() {
 
 HRESULT SnookerGame::MatchStarted() {
   sides_[0].ready = sides_[1].ready = false;
+  match_.ownTimeouts = 0;
+  match_.timeoutLimit = -1;
   scoresLive_ = false;
   match_.tableActive = true;
   // One animation style for the referee pictures of the whole match.
@@ -749,6 +751,17 @@ void SnookerGame::ShowResult() {
     block.faceId[seat] = p ? p->GetFaceId() : 0;
   }
   block.localSeat = ViewSeat();
+  // The frame's points and why it ended, as the table knew them.
+  block.hasFrameScore = true;
+  block.frameScore[0] = match_.scores[0];
+  block.frameScore[1] = match_.scores[1];
+  if (ValidSeat(r.other)) {
+    const std::string& name = names_[r.other];
+    if (r.endKind == END_GIVE_UP) block.reason = FormatGbk("%s认输", name);
+    else if (r.endKind == END_ESCAPE) block.reason = FormatGbk("%s逃跑", name);
+    else if (int(r.other) == match_.ownSeat && match_.timeoutLimit >= 0 && match_.ownTimeouts > match_.timeoutLimit)
+      block.reason = FormatGbk("%s超时次数过多", name);
+  }
   chatUi_.MakeWayForPlay();
   panels_.ShowResult(block);
   if (ValidSeat(r.winner)) {

@@ -221,4 +221,37 @@ TEST_F(TableGuidance, TheOtherPlayersClockIsNotCountedOnTheTable) {
   EXPECT_EQ(Notice(), "");
 }
 
+TEST_F(TableGuidance, TheResultTellsTheFramesScoreAndWhyItWasLost) {
+  struct Case {
+    const char* name;
+    uint8_t endKind;
+    int8_t timeouts;  // own, with 3 allowed; 0 none told
+    const char* reason;
+  };
+  for (const Case& c : {Case{"time-outs", END_WIN, 4, "me超时次数过多"}, Case{"gave up", END_GIVE_UP, 0, "me认输"},
+                        Case{"escaped", END_ESCAPE, 0, "me逃跑"}, Case{"beaten", END_WIN, 2, ""}}) {
+    SCOPED_TRACE(c.name);
+    if (!shell) JoinTable();
+    StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+    if (c.timeouts) Deliver(LoopbackServer::Frame(MSG_TIMEOUT, EncodeTimeoutNotice(TimeoutNotice{c.timeouts, 3})));
+    TableSnapshot over = MakeSnapshot(PHASE_GAME_OVER, 1);
+    over.scores[0] = 40;
+    over.scores[1] = 75;
+    over.result.winner = 1;
+    over.result.other = 0;
+    over.result.endKind = c.endKind;
+    DeliverSnapshot(over);
+    Advance(2000, 100);
+    ASSERT_TRUE(Game().ResultShown());
+    const ResultBlock& b = Game().Panels().Result().Block();
+    EXPECT_TRUE(b.hasFrameScore);
+    EXPECT_EQ(b.frameScore[0], 40);
+    EXPECT_EQ(b.frameScore[1], 75);
+    EXPECT_EQ(GbkToUtf8(b.reason), c.reason);
+    Deliver(LoopbackServer::Frame(MSG_MATCH_END, {}));
+    Game().Panels().Result().onContinue();
+    TakeLines();
+  }
+}
+
 }  // namespace
