@@ -1083,6 +1083,11 @@ bool SnookerGame::BeginPlayback() {
     namesBeforeReplay_[i] = names_[i];
     sidesBeforeReplay_[i] = sides_[i];
   }
+  phaseBeforeReplay_ = match_.phase;
+  strikerBeforeReplay_ = match_.striker;
+  targetBeforeReplay_ = match_.target;
+  practiceBeforeReplay_ = scene_.Practising();
+  if (practiceBeforeReplay_) practiceSaved_ = scene_.SavePractice();
   scene_.ResetScene();
   scene_.ShowPracticeButton(false);
   EnsureReplayPanels();
@@ -1154,9 +1159,21 @@ void SnookerGame::EndPlayback() {
     names_[i] = namesBeforeReplay_[i];
     sides_[i] = sidesBeforeReplay_[i];
   }
+  // The recording's turn and clock leave with it: between frames the bar
+  // shows no striker, no ball on and no clock.
+  if (!match_.tableActive) {
+    match_.phase = phaseBeforeReplay_;
+    match_.striker = strikerBeforeReplay_;
+    match_.target = targetBeforeReplay_;
+    StopClock();
+  }
   scene_.ResetScene();
   RefreshTopBar();
   scene_.ShowPracticeButton(true);
+  if (practiceBeforeReplay_ && !match_.tableActive) {
+    practiceBeforeReplay_ = false;
+    scene_.RestorePractice(practiceSaved_);
+  }
   // Playback hid the action buttons: a seated player who is not ready gets
   // Start back, as the player list would give it.
   if (OwnSeated() && !match_.tableActive && !resultPending_) {

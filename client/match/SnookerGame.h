@@ -278,6 +278,12 @@ class SnookerGame final : public IGameModule,
   void OnFaceHover(int x, int y);
   void ShowHoveredCard();
   bool scoresLive_ = false;
+  // What a replay takes over and its end gives back: the turn shown (none
+  // between frames) and a practice in progress.
+  int phaseBeforeReplay_ = PHASE_NONE;
+  uint8_t strikerBeforeReplay_ = 0, targetBeforeReplay_ = 0;
+  bool practiceBeforeReplay_ = false;
+  SnookerScene::PracticePosition practiceSaved_;
   std::string namesBeforeReplay_[2];
   TopBarSide sidesBeforeReplay_[2];
   TopBarSide onBar_[2];  // what the top bar was last given, so unchanged sides are not redrawn

@@ -562,6 +562,39 @@ void SnookerScene::StartPractice() {
   if (canvas_) canvas_->AddDirty(&kTableArea);
 }
 
+SnookerScene::PracticePosition SnookerScene::SavePractice() {
+  PracticePosition p;
+  {
+    std::lock_guard lock(view_.Mutex());
+    view_.Table().GetPlacements(p.balls.data(), p.balls.size());
+  }
+  p.phase = phase_;
+  p.shotCount = shotCount_;
+  p.breakPoints = break_;
+  p.potted = potted_;
+  return p;
+}
+
+void SnookerScene::RestorePractice(const PracticePosition& p) {
+  StartPractice();
+  bool cueOn = false;
+  {
+    std::lock_guard lock(view_.Mutex());
+    view_.Table().SetPlacements(p.balls.data(), p.balls.size());
+    cueOn = view_.Table().IsCueBallOnTable();
+  }
+  shotCount_ = p.shotCount;
+  break_ = p.breakPoints;
+  potted_ = p.potted;
+  if (canvas_) canvas_->AddDirty(&kPottedTray);
+  if (shotCount_ > 0) buttons_.Show(ActionButtons::RESET, true);
+  UpdatePoints();
+  // A shot cut short by the replay is taken up from where its balls stood.
+  if (p.phase != 3 && cueOn) EnterAiming();
+  else EnterBallInHand();
+  if (canvas_) canvas_->AddDirty(&kTableArea);
+}
+
 void SnookerScene::EnterBallInHand() {
   phase_ = 3;
   view_.SetFreePlacement(false);

@@ -88,6 +88,17 @@ class SnookerScene {
   void ClearPotted();
 
   void StartPractice();
+  // Practice as it stands (the layout, ball in hand or aiming, the tray and
+  // the break), taken up again after a replay used the table.
+  struct PracticePosition {
+    std::array<BallPlacement, table::kBallCount> balls{};
+    int phase = 3;
+    int shotCount = 0;
+    int breakPoints = 0;
+    std::vector<uint8_t> potted;
+  };
+  PracticePosition SavePractice();
+  void RestorePractice(const PracticePosition& position);
   // Wallpaper 0..11 of the options ("image\desk\<n>.jpg"); the table is
   // drawn from its geometry when the picture is missing.
   void SetWallpaper(int index);
