@@ -49,6 +49,16 @@ void ChatPanels::Create(SnookerScene& scene, MatchChat& chat, MatchSounds& sound
   scene.onHistoryClicked = [this] { ToggleHistory(); };
 }
 
-void ChatPanels::TableJoined() {
-  if (created_ && options_ && options_->showHelpAtStart) ShowHelp();
+void ChatPanels::TableJoined(bool busy) {
+  if (!created_ || helpOffered_) return;
+  helpOffered_ = true;
+  if (busy || !options_ || !options_->showHelpAtStart || help_.IsVisible()) return;
+  ShowHelp();
+  helpOpenedByItself_ = true;
+}
+
+void ChatPanels::MakeWayForPlay() {
+  if (!helpOpenedByItself_) return;
+  helpOpenedByItself_ = false;
+  if (help_.IsVisible()) help_.Toggle();
 }

@@ -36,13 +36,21 @@ class ChatPanels {
 
   // The message bar's history button and the top bar's help button.
   void ToggleHistory() { history_.SetVisible(!history_.IsVisible()); }
-  void ToggleHelp() { help_.Toggle(); }
+  void ToggleHelp() {
+    helpOpenedByItself_ = false;
+    help_.Toggle();
+  }
   void ShowHelp() {
     if (!help_.IsVisible()) help_.Toggle();
   }
-  // A table was joined: the help opens when the options ask for it (the
-  // game's show-help moment).
-  void TableJoined();
+  // The table was listed: the first time only, and only when the options ask
+  // for it and nothing of play is on the table (busy: a turn clock runs or a
+  // result shows), the help opens. The server lists the table again at every
+  // frame's end, which must not bring it back.
+  void TableJoined(bool busy = false);
+  // Play needs the table (a turn clock starts, a result shows): the help that
+  // opened by itself makes way; one the player opened stays.
+  void MakeWayForPlay();
 
   MessageHistory& History() { return history_; }
   SpeechBubble& Bubble(int side) { return side == 0 ? left_ : right_; }
@@ -56,6 +64,8 @@ class ChatPanels {
   }
 
   bool created_ = false;
+  bool helpOffered_ = false;        // the table's first listing has been seen
+  bool helpOpenedByItself_ = false;  // and it opened the help
   GameOptions* options_ = nullptr;
   EmotionPictures emotions_;
   MessageHistory history_;

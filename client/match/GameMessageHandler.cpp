@@ -102,6 +102,8 @@ void GameMessageHandler::OnAimMove(const uint8_t* body, size_t length) {
 void GameMessageHandler::OnTimeout(const uint8_t* body, size_t length) {
   TimeoutNotice notice;
   if (!DecodeTimeoutNotice(body, length, notice)) return;
+  state_.ownTimeouts = notice.count;
+  state_.timeoutLimit = notice.limit;
   view_.ShowWarningMessage(TimeoutWarningText(notice));
   view_.PlayWarningSound();
 }

@@ -31,6 +31,10 @@ struct MatchState {
 
   TablePoint remoteCueBall;    // last cue-ball position the striker sent (message 19)
   TablePoint remoteAim;        // last aim point the striker sent (message 21)
+  // The own time-outs of this frame and the number allowed (message 25);
+  // one more than allowed loses the frame.
+  int ownTimeouts = 0;
+  int timeoutLimit = -1;
 
   bool OwnSeated() const { return ownSeat == 0 || ownSeat == 1; }
   bool OwnIsStriker() const { return OwnSeated() && striker == ownSeat; }

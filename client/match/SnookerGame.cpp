@@ -173,7 +173,7 @@ bool SnookerGame::OnButton(uintptr_t control) {
     case ActionButtons::PRACTICE: PracticeRequested(); return true;
     case ActionButtons::RESET: ResetRequested(); return true;
     case ActionButtons::CONCEDE: ConcedeShot(); return true;
-    case ActionButtons::GIVE_UP: GiveUp(); return true;
+    case ActionButtons::GIVE_UP: AskGiveUp(); return true;
     default: return false;
   }
 }
@@ -243,6 +243,7 @@ void SnookerGame::FillSide(int seat, IPlayerInfo* player) {
 }
 
 void SnookerGame::StartClock(int seconds, bool shown) {
+  chatUi_.MakeWayForPlay();
   clock_.Start(seconds);
   clockShown_ = shown;
   SetTimer(TurnClock::kTimerId, TurnClock::kPeriodMs);
@@ -250,6 +251,8 @@ void SnookerGame::StartClock(int seconds, bool shown) {
 }
 
 void SnookerGame::StopClock() {
+  if (clockNoticeShown_) scene_.Notice().Hide();
+  clockNoticeShown_ = false;
   clock_.Stop();
   clockShown_ = false;
   KillTimer(TurnClock::kTimerId);
@@ -285,7 +288,9 @@ HRESULT SnookerGame::TableJoined() {
   if (site_) site_->GetSelf(&self);
   match_.ownSeat = self && self->IsSeated() && ValidSeat(self->GetSeat()) ? self->GetSeat() : SEAT_NONE;
   ownName_ = PlayerName(self);
-  chatUi_.TableJoined();  // the help, when the options ask for it
+  // The help, when the options ask for it, at the table's first listing and
+  // never over a running clock or a result.
+  chatUi_.TableJoined(clockShown_ || resultShown_ || resultPending_ || match_.tableActive);
   return S_OK;
 }
 
@@ -303,6 +308,8 @@ HRESULT SnookerGame::PlayersListed() {
 
 HRESULT SnookerGame::MatchStarted() {
   sides_[0].ready = sides_[1].ready = false;
+  match_.ownTimeouts = 0;
+  match_.timeoutLimit = -1;
   scoresLive_ = false;
   match_.tableActive = true;
   // One animation style for the referee pictures of the whole match.
@@ -524,6 +531,22 @@ void SnookerGame::GiveUp() {
   else chat_.ShowReferee(GbkText("根据桌面上的剩余球分和双方当前得分，你还有机会赢取本局游戏的胜利"));
 }
 
+void SnookerGame::AskGiveUp() {
+  // A frame that can still be won is refused at once, with its reason.
+  if (!LiveStriker() || !BehindWithTableCleared()) {
+    GiveUp();
+    return;
+  }
+  // Giving up ends the frame: the button sits among the ones pressed
+  // between frames, so one stray click must not lose it.
+  scene_.Buttons().Show(ActionButtons::GIVE_UP, false);
+  const int answer = scene_.Confirm().Run(GbkText("确定认输吗？认输将输掉本局。"));
+  // The turn may have passed or the frame ended while the question was up.
+  const bool ownTurn = match_.phase == PHASE_BALL_IN_HAND || match_.phase == PHASE_AIMING;
+  if (answer == IDOK && ownTurn) GiveUp();
+  else if (ownTurn) OfferGiveUp();
+}
+
 void SnookerGame::PracticeRequested() {
   scene_.Buttons().Show(ActionButtons::PRACTICE, false);
   if (FrameInPlay()) return;
@@ -730,6 +753,18 @@ void SnookerGame::ShowResult() {
     block.faceId[seat] = p ? p->GetFaceId() : 0;
   }
   block.localSeat = ViewSeat();
+  // The frame's points and why it ended, as the table knew them.
+  block.hasFrameScore = true;
+  block.frameScore[0] = match_.scores[0];
+  block.frameScore[1] = match_.scores[1];
+  if (ValidSeat(r.other)) {
+    const std::string& name = names_[r.other];
+    if (r.endKind == END_GIVE_UP) block.reason = FormatGbk("%s认输", name);
+    else if (r.endKind == END_ESCAPE) block.reason = FormatGbk("%s逃跑", name);
+    else if (int(r.other) == match_.ownSeat && match_.timeoutLimit >= 0 && match_.ownTimeouts > match_.timeoutLimit)
+      block.reason = FormatGbk("%s超时次数过多", name);
+  }
+  chatUi_.MakeWayForPlay();
   panels_.ShowResult(block);
   if (ValidSeat(r.winner)) {
     scene_.ShowResultFigure(SideOf(r.winner), true);
@@ -869,6 +904,7 @@ void SnookerGame::OnClockTick() {
         chat_.ShowSystem(text);
       }
       sounds_.ClockStep(seconds);
+      TellClock(seconds);
       break;
     }
     case TurnClock::STEP_EXPIRED:
@@ -877,6 +913,25 @@ void SnookerGame::OnClockTick() {
       break;
     case TurnClock::STEP_NONE: KillTimer(TurnClock::kTimerId); break;
   }
+}
+
+void SnookerGame::TellClock(int seconds) {
+  // Only the own turn: its end plays a forced shot that may well foul.
+  if (autoStart_ || !clockShown_ || !LiveStriker() || scene_.Practising()) return;
+  if (seconds != 10 && seconds > 5) return;
+  char text[64];
+  if (seconds > 0) std::snprintf(text, sizeof text, GbkText("还剩%d秒"), seconds);
+  else std::snprintf(text, sizeof text, "%s", GbkText("时间到"));
+  // Held a little past the next tick, so the count never blinks.
+  scene_.ShowNotice(text, seconds > 5 ? TableNotice::kWarning : TableNotice::kUrgent,
+                    seconds > 5 ? 3000 : TurnClock::kPeriodMs + 500);
+  clockNoticeShown_ = true;
+}
+
+void SnookerGame::ShowWarningMessage(const std::string& gbkText) {
+  chat_.ShowWarning(gbkText);
+  scene_.ShowNotice(gbkText, TableNotice::kWarning, TableNotice::kWarningMs);
+  clockNoticeShown_ = false;  // a warning stays when the clock stops
 }
 
 void SnookerGame::ForcedAction() {
@@ -1030,6 +1085,11 @@ bool SnookerGame::BeginPlayback() {
     namesBeforeReplay_[i] = names_[i];
     sidesBeforeReplay_[i] = sides_[i];
   }
+  phaseBeforeReplay_ = match_.phase;
+  strikerBeforeReplay_ = match_.striker;
+  targetBeforeReplay_ = match_.target;
+  practiceBeforeReplay_ = scene_.Practising();
+  if (practiceBeforeReplay_) practiceSaved_ = scene_.SavePractice();
   scene_.ResetScene();
   scene_.ShowPracticeButton(false);
   EnsureReplayPanels();
@@ -1101,9 +1161,21 @@ void SnookerGame::EndPlayback() {
     names_[i] = namesBeforeReplay_[i];
     sides_[i] = sidesBeforeReplay_[i];
   }
+  // The recording's turn and clock leave with it: between frames the bar
+  // shows no striker, no ball on and no clock.
+  if (!match_.tableActive) {
+    match_.phase = phaseBeforeReplay_;
+    match_.striker = strikerBeforeReplay_;
+    match_.target = targetBeforeReplay_;
+    StopClock();
+  }
   scene_.ResetScene();
   RefreshTopBar();
   scene_.ShowPracticeButton(true);
+  if (practiceBeforeReplay_ && !match_.tableActive) {
+    practiceBeforeReplay_ = false;
+    scene_.RestorePractice(practiceSaved_);
+  }
   // Playback hid the action buttons: a seated player who is not ready gets
   // Start back, as the player list would give it.
   if (OwnSeated() && !match_.tableActive && !resultPending_) {

@@ -158,6 +158,8 @@ class SnookerGame final : public IGameModule,
   void SetStartName(std::string gbk) { startName_ = std::move(gbk); }
   void ConcedeShot();
   void GiveUp();
+  // The give-up button: asks first, then GiveUp.
+  void AskGiveUp();
   void PracticeRequested();
   void ResetRequested();
 
@@ -167,7 +169,9 @@ class SnookerGame final : public IGameModule,
   void MoveRemoteCueBall(const TablePoint& point) override;
   void ShowRemoteAim(const TablePoint& point) override;
   void ShowSystemMessage(const std::string& gbkText) override { chat_.ShowSystem(gbkText); }
-  void ShowWarningMessage(const std::string& gbkText) override { chat_.ShowWarning(gbkText); }
+  // A warning (a time-out and its count) goes to the history and onto the
+  // table, where the player looks.
+  void ShowWarningMessage(const std::string& gbkText) override;
   void PlayWarningSound() override { sounds_.TimeoutWarning(); }
   void HideStartButtons() override;
   void RequestExit() override;
@@ -217,6 +221,9 @@ class SnookerGame final : public IGameModule,
   bool OnButton(uintptr_t control);
 
   void StartClock(int seconds, bool shown);
+  // The own turn's clock at 10 s and in its last 5 s, told on the table.
+  void TellClock(int seconds);
+  bool clockNoticeShown_ = false;
   void StopClock();
   void Send(uint8_t id, const std::vector<uint8_t>& body = {});
   void SetTimer(uintptr_t id, uint32_t ms);
@@ -275,6 +282,12 @@ class SnookerGame final : public IGameModule,
   void OnFaceHover(int x, int y);
   void ShowHoveredCard();
   bool scoresLive_ = false;
+  // What a replay takes over and its end gives back: the turn shown (none
+  // between frames) and a practice in progress.
+  int phaseBeforeReplay_ = PHASE_NONE;
+  uint8_t strikerBeforeReplay_ = 0, targetBeforeReplay_ = 0;
+  bool practiceBeforeReplay_ = false;
+  SnookerScene::PracticePosition practiceSaved_;
   std::string namesBeforeReplay_[2];
   TopBarSide sidesBeforeReplay_[2];
   TopBarSide onBar_[2];  // what the top bar was last given, so unchanged sides are not redrawn

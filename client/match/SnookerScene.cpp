@@ -1,6 +1,7 @@
 #include "client/match/SnookerScene.h"
 
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 #include "client/table/TableGeometry.h"
@@ -143,6 +144,7 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
   referee_.Load(programDir);
   rising_.Create(&controls_, RECT{100, 200, 100, 200});
   rising_.Load(programDir);
+  notice_.Create(controls_, dc);
   confirm_.Create(controls_, programDir, dc);
   ShowPracticeButton(true);
 }
@@ -191,6 +193,7 @@ void SnookerScene::Destroy() {
   // The children leave before their root releases the canvas they draw on.
   confirm_.Leave();
   shotCapture_.Reset();
+  notice_.Reset();
   rising_.Reset();
   referee_.Reset();
   buttons_.Leave();
@@ -273,6 +276,7 @@ void SnookerScene::OnFrame() {
   for (ScorePopup& p : popups_) p.Tick(now);
   referee_.Tick(now);
   rising_.Tick(now);
+  notice_.Tick(now);
   PaintDirty();
   // With nothing moving the tick stops until the next change (OnIdle), so an
   // idle table costs no frames.
@@ -282,7 +286,7 @@ void SnookerScene::OnFrame() {
 bool SnookerScene::Animating() {
   if (charging_ || comboBurst_.Running() || comboBanner_.Running()) return true;
   // The referee picture and the rising points also hold still for a while.
-  if (referee_.Picture() >= 0 || rising_.Showing()) return true;
+  if (referee_.Picture() >= 0 || rising_.Showing() || notice_.Showing()) return true;
   if (controlsAnimating && controlsAnimating()) return true;
   for (const FrameAnimation& b : bursts_)
     if (b.Running()) return true;
@@ -390,7 +394,11 @@ void SnookerScene::OnButtonDown(int x, int y) {
   if (!(practice_ || liveTurn_) || !TableView::IsInPlayArea({x, y})) return;
   view_.OnMouseMove({x, y});
   if (phase_ == 3) {
-    if (!view_.CanPlaceCueBall()) return;  // an illegal spot does nothing
+    if (!view_.CanPlaceCueBall()) {
+      // An illegal spot places nothing, and says where the ball may go.
+      ShowNotice(GbkText("请将母球放在D区内"), TableNotice::kPlain, TableNotice::kShortMs);
+      return;
+    }
     EnterAiming();
     if (!practice_ && onPlaced) {
       TablePoint at;
@@ -504,6 +512,7 @@ void SnookerScene::PlayOwnShot(const ShotParams& shot) {
     view_.Table().GetPlacements(before.data(), before.size());
   }
   lastShot_ = shot;
+  shotPoints_ = 0;
   if (shotReleased) shotReleased(shot, before);
   view_.PlayShot(shot);
   phase_ = 5;
@@ -525,6 +534,7 @@ void SnookerScene::StopTable() {
 void SnookerScene::ResetScene() {
   StopTable();
   ClearPotted();
+  notice_.Hide();
   practice_ = false;
   phase_ = 0;
   points_.SetVisible(false);
@@ -537,6 +547,7 @@ void SnookerScene::StartPractice() {
   StopTable();
   ClearPotted();
   practice_ = true;
+  break_ = shotPoints_ = 0;
   // Every start of practice, a restart too, is told in the message history.
   if (onSystemLine) onSystemLine(GbkText("练习模式"));
   {
@@ -555,6 +566,39 @@ void SnookerScene::StartPractice() {
   view_.SetBallsOn(0);  // practice plays any ball
   view_.SetAimFollowsMouse(true);
   EnterBallInHand();
+  if (canvas_) canvas_->AddDirty(&kTableArea);
+}
+
+SnookerScene::PracticePosition SnookerScene::SavePractice() {
+  PracticePosition p;
+  {
+    std::lock_guard lock(view_.Mutex());
+    view_.Table().GetPlacements(p.balls.data(), p.balls.size());
+  }
+  p.phase = phase_;
+  p.shotCount = shotCount_;
+  p.breakPoints = break_;
+  p.potted = potted_;
+  return p;
+}
+
+void SnookerScene::RestorePractice(const PracticePosition& p) {
+  StartPractice();
+  bool cueOn = false;
+  {
+    std::lock_guard lock(view_.Mutex());
+    view_.Table().SetPlacements(p.balls.data(), p.balls.size());
+    cueOn = view_.Table().IsCueBallOnTable();
+  }
+  shotCount_ = p.shotCount;
+  break_ = p.breakPoints;
+  potted_ = p.potted;
+  if (canvas_) canvas_->AddDirty(&kPottedTray);
+  if (shotCount_ > 0) buttons_.Show(ActionButtons::RESET, true);
+  UpdatePoints();
+  // A shot cut short by the replay is taken up from where its balls stood.
+  if (p.phase != 3 && cueOn) EnterAiming();
+  else EnterBallInHand();
   if (canvas_) canvas_->AddDirty(&kTableArea);
 }
 
@@ -621,6 +665,7 @@ void SnookerScene::OnBallsStopped() {
     cueOn = view_.Table().IsCueBallOnTable();
   }
   if (allPotted) {
+    TellBreak(true, 0);
     StartPractice();
     return;
   }
@@ -630,6 +675,40 @@ void SnookerScene::OnBallsStopped() {
   else EnterBallInHand();
   buttons_.Show(ActionButtons::RESET, true);
   UpdatePoints();
+  int left = 0;
+  {
+    std::lock_guard lock(view_.Mutex());
+    left = view_.Table().PointsRemaining();
+  }
+  TellBreak(cueOn, left);
+}
+
+void SnookerScene::TellBreak(bool cueBallOn, int pointsLeft) {
+  // Practice keeps no score, so its break and what is left to make are
+  // told on the table after every shot that adds to the break or ends it.
+  char text[96];
+  if (cueBallOn && shotPoints_ > 0) {
+    break_ += shotPoints_;
+    if (pointsLeft > 0)
+      std::snprintf(text, sizeof text, GbkText("单杆 %d 分  台面剩余 %d 分"), break_, pointsLeft);
+    else std::snprintf(text, sizeof text, GbkText("清台！单杆 %d 分"), break_);
+    ShowNotice(text, TableNotice::kPlain, TableNotice::kShortMs);
+  } else if (break_ > 0) {
+    std::snprintf(text, sizeof text, GbkText("单杆结束：%d 分"), break_);
+    ShowNotice(text, TableNotice::kPlain, TableNotice::kShortMs);
+    break_ = 0;
+  }
+  shotPoints_ = 0;
+}
+
+void SnookerScene::ShowNotice(const std::string& gbkText, uint32_t colour, uint32_t forMs) {
+  int32_t cueY = 0;
+  {
+    std::lock_guard lock(view_.Mutex());
+    cueY = int32_t(view_.Table().GetCueBallPos().y);
+  }
+  notice_.Show(gbkText, colour, clock_.TickCount(), forMs, cueY);
+  view_.ResumeFrames();  // the tick hides it when its time is up
 }
 
 void SnookerScene::OnBallPotted(uintptr_t ball, intptr_t pocket) {
@@ -637,6 +716,7 @@ void SnookerScene::OnBallPotted(uintptr_t ball, intptr_t pocket) {
   bursts_[size_t(pocket)].Start(false, clock_.TickCount());
   if (potted_.size() == kMaxPotted) potted_.erase(potted_.begin());
   potted_.push_back(uint8_t(ball));
+  if (practice_) shotPoints_ += BallTable::BallValue(int(ball));
   if (canvas_) canvas_->AddDirty(&kPottedTray);
   // In a match the points left are the server's (they count the colour a
   // potted red earns); a count of the balls alone would show a smaller

@@ -20,6 +20,7 @@
 #include "client/match/SeatBar.h"
 #include "client/tableview/ComboBanner.h"
 #include "client/match/SystemTextOverlay.h"
+#include "client/match/TableNotice.h"
 #include "client/tableview/FrameAnimation.h"
 #include "client/tableview/ResultFigure.h"
 #include "client/tableview/ScorePopup.h"
@@ -87,6 +88,17 @@ class SnookerScene {
   void ClearPotted();
 
   void StartPractice();
+  // Practice as it stands (the layout, ball in hand or aiming, the tray and
+  // the break), taken up again after a replay used the table.
+  struct PracticePosition {
+    std::array<BallPlacement, table::kBallCount> balls{};
+    int phase = 3;
+    int shotCount = 0;
+    int breakPoints = 0;
+    std::vector<uint8_t> potted;
+  };
+  PracticePosition SavePractice();
+  void RestorePractice(const PracticePosition& position);
   // Wallpaper 0..11 of the options ("image\desk\<n>.jpg"); the table is
   // drawn from its geometry when the picture is missing.
   void SetWallpaper(int index);
@@ -161,6 +173,12 @@ class SnookerScene {
   ActionButtons& Buttons() { return buttons_; }
   SystemTextOverlay& Referee() { return referee_; }
   RisingValue& Rising() { return rising_; }
+  // A short line on the table, kept out of the cue ball's half.
+  TableNotice& Notice() { return notice_; }
+  void ShowNotice(const std::string& gbkText, uint32_t colour, uint32_t forMs);
+  // Practice: the points of the running break (pots in a row without a
+  // miss or a cue ball in a pocket).
+  int Break() const { return break_; }
   ConfirmBox& Confirm() { return confirm_; }
   HWND Window() const { return window_; }
   Clock& GetClock() const { return clock_; }
@@ -224,6 +242,7 @@ class SnookerScene {
   ActionButtons buttons_;
   SystemTextOverlay referee_;
   RisingValue rising_;
+  TableNotice notice_;
   ConfirmBox confirm_;
   ShotInputCapture shotCapture_;
   // Holds or gives back both captures of the shot input: the window's and the
@@ -237,6 +256,9 @@ class SnookerScene {
   bool charging_ = false;
   int shotCount_ = 0;
   int redsAtShotStart_ = 0;
+  int break_ = 0;
+  int shotPoints_ = 0;  // practice: the points potted by the shot running
+  void TellBreak(bool cueBallOn, int pointsLeft);
   std::array<BallPlacement, table::kBallCount> stoppedLayout_{};
   ShotParams lastShot_;
 };

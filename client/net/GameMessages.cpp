@@ -92,7 +92,7 @@ std::vector<uint8_t> EncodeText(std::string_view gbkText) {
 
 std::string TimeoutWarningText(const TimeoutNotice& notice) {
   char text[128];
-  std::snprintf(text, sizeof text, "你已经超时%d了，本局游戏最多只允许超时%d次!", int(notice.count),
+  std::snprintf(text, sizeof text, "你已经超时%d次了，本局游戏最多只允许超时%d次!", int(notice.count),
                 int(notice.limit));
   return Utf8ToGbk(text);
 }

@@ -29,6 +29,12 @@ struct ResultBlock {
   std::string name[2];             // per seat, GBK, at most 127 bytes
   int32_t localSeat = 0;           // the seat shown on the left
   int32_t faceId[2] = {0, 0};      // per seat, built-in face numbers
+  // Not part of the bytes: what the live table knows at the frame's end.
+  // The frame's points per seat, when known, and why the frame ended
+  // (GBK, empty for an ordinary win).
+  bool hasFrameScore = false;
+  int32_t frameScore[2] = {0, 0};
+  std::string reason;
 
   // The seat shown on the left (the local seat when it is 0 or 1, else 0)
   // and the one on the right.

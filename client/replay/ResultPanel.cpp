@@ -73,6 +73,17 @@ void ResultPanel::DrawName(const std::string& name, int32_t x, int32_t y, bool r
   picture_.Blit(x, y, text.GetSurface(), BLIT_KEYED);
 }
 
+void ResultPanel::DrawCaption(const std::string& caption, int32_t y, uint32_t colour) {
+  constexpr int32_t kCaptionW = 130;
+  XBitmap text;
+  if (caption.empty() || !text.Create(kCaptionW, kNameH)) return;
+  const uint16_t key = COLOUR_KEY;
+  text.FillColour(&key);
+  const uint32_t format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+  text.DrawTextInto(caption.c_str(), nullptr, colour, 100, GbkText("宋体"), format);
+  picture_.Blit((picture_.GetWidth() - kCaptionW) / 2, y, text.GetSurface(), BLIT_KEYED);
+}
+
 void ResultPanel::DrawNumber(const RECT& box, int32_t value) {
   IAlphaSurface* glyphs = digits_.GetSurface();
   int32_t x = box.left;
@@ -90,6 +101,7 @@ void ResultPanel::DrawNumber(const RECT& box, int32_t value) {
 }
 
 void ResultPanel::Fill(const ResultBlock& block, UiImage* leftCustomFace, UiImage* rightCustomFace) {
+  block_ = block;
   if (!background_.IsValid()) {
     Invalidate();
     return;
@@ -135,6 +147,15 @@ void ResultPanel::Fill(const ResultBlock& block, UiImage* leftCustomFace, UiImag
   DrawNumber(s.rightScore, block.gameScore[o]);
   Overlay(target, totalLabel_, s.rightTotalLabel.x, s.rightTotalLabel.y);
   DrawNumber(s.rightTotal, block.totalScore[o]);
+
+  // The frame's own score and why it ended, under "VS": the figures above
+  // are the rating's, which alone do not say how the frame went.
+  if (block.hasFrameScore) {
+    const std::string score = GbkText("本局比分 ") + std::to_string(block.frameScore[c]) + " : " +
+                              std::to_string(block.frameScore[o]);
+    DrawCaption(score, 188, 0xFFFFFF);
+  }
+  DrawCaption(block.reason, 212, 0x00CCFF);
 
   // 5. Badges: escape for the one who escaped, else win or loss.
   auto badge = [&](int seat) -> XAlphaBitmap& {

@@ -32,6 +32,8 @@ class ResultPanel : public MovablePanel {
   std::function<void()> onContinue;
   std::function<void()> onExit;
 
+  // What the panel was last filled with.
+  const ResultBlock& Block() const { return block_; }
   bool Fading() const { return fading_; }
   bool FadingIn() const { return fadeIn_; }
   int32_t Alpha() const { return alpha_; }
@@ -49,11 +51,14 @@ class ResultPanel : public MovablePanel {
   void SetAlpha(int32_t alpha);
   void DrawNumber(const RECT& box, int32_t value);
   void DrawName(const std::string& name, int32_t x, int32_t y, bool rightAligned);
+  // One line of text centred in the panel's middle column.
+  void DrawCaption(const std::string& text, int32_t y, uint32_t colour);
 
   SkinButton continue_, exit_;
   XAlphaBitmap background_, vs_, win_, loss_, flee_, digits_, scoreLabel_, totalLabel_;
   XBitmap continueStrip_, exitStrip_;
   XAlphaBitmap picture_;
+  ResultBlock block_;
   bool fading_ = false;
   bool fadeIn_ = true;
   int32_t alpha_ = 0;

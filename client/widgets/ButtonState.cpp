@@ -23,6 +23,10 @@ bool ButtonState::Apply(Control& button, IButtonListener* listener, uint32_t msg
       }
       break;
     case WM_LBUTTONDOWN:
+    // The second press of a quick pair arrives as a double click: it is a
+    // press like the first, so a second click within the double-click time
+    // clicks again.
+    case WM_LBUTTONDBLCLK:
       if (inside) {
         state |= PRESSED;
         handled = true;
@@ -36,10 +40,6 @@ bool ButtonState::Apply(Control& button, IButtonListener* listener, uint32_t msg
         state = OVER;
         handled = consumeAll;
       }
-      break;
-    case WM_LBUTTONDBLCLK:
-      // A double click is not a second click.
-      handled = consumeAll;
       break;
     case WM_MOUSEHOVER:
       state |= OVER;

@@ -114,9 +114,7 @@ TEST_F(ChatWindow, HelpOpensAtTheTableOnlyWhenTheOptionsAskForIt) {
   EXPECT_FALSE(ui.Help().IsVisible());
   Game().Scene().Options().showHelpAtStart = 1;
   ui.TableJoined();
-  EXPECT_TRUE(ui.Help().IsVisible());
-  ui.TableJoined();
-  EXPECT_TRUE(ui.Help().IsVisible()) << "joining again keeps it open";
+  EXPECT_FALSE(ui.Help().IsVisible()) << "only the table's first listing counts";
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <mutex>
 
 #include "client/net/RefereeEvent.h"
 #include "client/replay/ReplayWriter.h"
@@ -149,6 +151,59 @@ TEST_F(ReplayAtTable, StartComesBackAfterTheReplayForAPlayerNotReady) {
   ASSERT_TRUE(Game().Replay().Open(file.Gbk()));
   ASSERT_TRUE(Game().Replay().Player().ExitPlayer());
   EXPECT_FALSE(Shown(ActionButtons::START));
+}
+
+TEST_F(ReplayAtTable, ClosingAReplayLeavesNoTurnOnTheTopBar) {
+  JoinTable();
+  Recording file("no-phantom-turn");
+  file.Snapshot(MakeSnapshot(PHASE_AIMING, 1));
+  ASSERT_TRUE(Game().Replay().Open(file.Gbk()));
+  EXPECT_NE(Scene().Bar().Striker(), SeatBar::kNoSide);  // the recording's turn shows while it plays
+  ASSERT_TRUE(Game().Replay().Player().ExitPlayer());
+  EXPECT_EQ(Game().Match().phase, PHASE_NONE);
+  EXPECT_EQ(Scene().Bar().Striker(), SeatBar::kNoSide);
+  EXPECT_EQ(Scene().Bar().Target(), 0);
+  EXPECT_EQ(Scene().Bar().Clock(), SeatBar::kClockHidden);
+  Advance(5000);
+  EXPECT_EQ(Scene().Bar().Clock(), SeatBar::kClockHidden);
+  EXPECT_TRUE(Shown(ActionButtons::START));
+}
+
+TEST_F(ReplayAtTable, ClosingAReplayTakesUpThePracticeWhereItWas) {
+  JoinTable();
+  ClickButton(ActionButtons::PRACTICE);
+  ASSERT_TRUE(Scene().Practising());
+  for (uint32_t m : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) Mouse(m, 28 + 130, 105 + 225);
+  ASSERT_EQ(Scene().Phase(), 4);
+  std::array<BallPlacement, table::kBallCount> before{};
+  {
+    std::lock_guard lock(Scene().View().Mutex());
+    BallTable& t = Scene().View().Table();
+    t.GetPlacements(before.data(), before.size());
+    before[table::kFirstRed] = BallPlacement{300, 100, 1};
+    before[table::kBlack] = BallPlacement{0, 0, 0};  // potted
+    t.SetPlacements(before.data(), before.size());
+  }
+  Recording file("practice-back");
+  file.Snapshot(MakeSnapshot(PHASE_AIMING, 1));
+  ASSERT_TRUE(Game().Replay().Open(file.Gbk()));
+  ASSERT_FALSE(Scene().Practising());
+  ASSERT_TRUE(Game().Replay().Player().ExitPlayer());
+  ASSERT_TRUE(Scene().Practising());
+  EXPECT_EQ(Scene().Phase(), 4);
+  std::array<BallPlacement, table::kBallCount> after{};
+  {
+    std::lock_guard lock(Scene().View().Mutex());
+    Scene().View().Table().GetPlacements(after.data(), after.size());
+  }
+  for (int i = 0; i < table::kBallCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(after[size_t(i)].onTable, before[size_t(i)].onTable);
+    if (before[size_t(i)].onTable) {
+      EXPECT_EQ(after[size_t(i)].x, before[size_t(i)].x);
+      EXPECT_EQ(after[size_t(i)].y, before[size_t(i)].y);
+    }
+  }
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(GameMessageHandlerTest, TimeoutWarningFillsInCountAndLimit) {
   EXPECT_TRUE(view.calls.empty());
   Send(MSG_TIMEOUT, LeBytes().raw({2, 3}));
   EXPECT_EQ(view.calls,
-            (std::vector<std::string>{"warning 你已经超时2了，本局游戏最多只允许超时3次!", "warning sound"}));
+            (std::vector<std::string>{"warning 你已经超时2次了，本局游戏最多只允许超时3次!", "warning sound"}));
 }
 
 TEST_F(GameMessageHandlerTest, ChatAndSystemTextGoToTheirOwnPlaces) {

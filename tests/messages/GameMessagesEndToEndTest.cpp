@@ -45,7 +45,7 @@ TEST_F(GameMessagesEndToEnd, MatchStartIsAcknowledgedTwiceThenSnapshotsDriveTheM
   EXPECT_TRUE(Scene().View().AimGlide().active);
   TakeLines();
   Deliver(LoopbackServer::Frame(MSG_TIMEOUT, {1, 3}));
-  EXPECT_EQ(TakeLines(), (std::vector<std::string>{"【系统警告】:你已经超时1了，本局游戏最多只允许超时3次!"}));
+  EXPECT_EQ(TakeLines(), (std::vector<std::string>{"【系统警告】:你已经超时1次了，本局游戏最多只允许超时3次!"}));
 
   Deliver(LoopbackServer::Frame(MSG_MATCH_END, {}));
   EXPECT_FALSE(Game().Match().tableActive);

@@ -84,12 +84,12 @@ TEST(GameMessages, TimeoutNoticeAndItsWarningText) {
   ASSERT_TRUE(DecodeTimeoutNotice(body, 2, n));
   EXPECT_EQ(n, (TimeoutNotice{2, 3}));
   EXPECT_EQ(EncodeTimeoutNotice(n), std::vector<uint8_t>(body, body + 2));
-  EXPECT_EQ(GbkToUtf8(TimeoutWarningText(n)), "你已经超时2了，本局游戏最多只允许超时3次!");
+  EXPECT_EQ(GbkToUtf8(TimeoutWarningText(n)), "你已经超时2次了，本局游戏最多只允许超时3次!");
   EXPECT_FALSE(DecodeTimeoutNotice(body, 1, n));
   // The two counts are signed bytes.
   const uint8_t negative[] = {0xFF, 0x80};
   ASSERT_TRUE(DecodeTimeoutNotice(negative, 2, n));
-  EXPECT_EQ(GbkToUtf8(TimeoutWarningText(n)), "你已经超时-1了，本局游戏最多只允许超时-128次!");
+  EXPECT_EQ(GbkToUtf8(TimeoutWarningText(n)), "你已经超时-1次了，本局游戏最多只允许超时-128次!");
 }
 
 TEST(GameMessages, TextBodies) {

@@ -61,6 +61,22 @@ TEST(ResultPanel, LossByEscapeShowsTheLocalPlayerOnTheLeftWithTheEscapeBadge) {
   host.ExpectScreen("result_escaped", Around(panel));
 }
 
+TEST(ResultPanel, TheFramesScoreAndWhyItEndedStandUnderVs) {
+  PanelHost host;
+  ResultPanel panel;
+  panel.Create(&host.root, kPanelAt);
+  ResultBlock b = SampleBlock();
+  b.endKind = ResultBlock::END_GIVE_UP;
+  b.hasFrameScore = true;
+  b.frameScore[0] = 12;
+  b.frameScore[1] = 87;
+  b.reason = GbkText("台球小王子认输");
+  panel.Fill(b);
+  panel.FadeIn();
+  for (int i = 0; i < 26; ++i) host.Frame();
+  host.ExpectScreen("result_frame_score", Around(panel));
+}
+
 TEST(ResultPanel, FadeInTakesTwentySixTicksAndFadeOutReplacesItFromFullOpacity) {
   PanelHost host;
   ResultPanel panel;

@@ -113,6 +113,14 @@ TEST_F(PlayScreen, TheCueTurnsWithTheMouse) {
   }
 }
 
+TEST_F(PlayScreen, ACueBallOutsideTheDIsRefusedWithANotice) {
+  StartPracticeInHand();
+  Click(28 + 400, 105 + 100);  // above the pack, far from the D
+  ASSERT_EQ(Scene().Phase(), 3);
+  Frame();
+  ExpectScreen("placement_refused");
+}
+
 TEST_F(PlayScreen, BreakOffInMotionAndPotBurst) {
   StartPracticeInHand();
   Click(28 + 130, 105 + 225);

@@ -78,8 +78,8 @@ TEST_F(SkinButtonTest, ClickStateMachine) {
       {WM_MOUSEMOVE, 60, 60, 1, 0},
       {WM_LBUTTONDOWN, 60, 60, 3, 0},
       {WM_LBUTTONUP, 61, 61, 1, 1},  // a click
-      {WM_LBUTTONDBLCLK, 61, 61, 1, 0},  // not a second one
-      {WM_LBUTTONUP, 61, 61, 1, 0},
+      {WM_LBUTTONDBLCLK, 61, 61, 3, 0},  // the quick second press
+      {WM_LBUTTONUP, 61, 61, 1, 1},      // is a second click
       {WM_LBUTTONDOWN, 60, 60, 3, 0},
       {WM_MOUSEMOVE, 150, 60, 0, 0},  // moving off is leaving: state cleared
       {WM_LBUTTONUP, 150, 60, 0, 0},
