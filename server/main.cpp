@@ -1,5 +1,6 @@
 // cuevora-server: the reference game server. Every table listens on a port of
 // its own; one thread serves them all.
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -19,6 +20,15 @@
 #include "server/ServerLog.h"
 
 int main(int argc, char** argv) {
+  // SIGINT and SIGTERM wait, blocked, until their handler is in place below:
+  // one that comes while the server starts (say, just after it has logged
+  // that it listens) is then handled like any other instead of killing the
+  // process half-way. The threads started meanwhile keep them blocked.
+  sigset_t stopping;
+  sigemptyset(&stopping);
+  sigaddset(&stopping, SIGINT);
+  sigaddset(&stopping, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(ServerUsage(), stdout);
@@ -113,6 +123,7 @@ int main(int argc, char** argv) {
     if (metrics) metrics->Stop();
     server.Stop();
   });
+  pthread_sigmask(SIG_UNBLOCK, &stopping, nullptr);
   io.run();
   return 0;
 }

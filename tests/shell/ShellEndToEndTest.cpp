@@ -305,8 +305,9 @@ TEST_F(ShellTest, TopStripDragsTheWindow) {
     int x, y;
     bool drags;
   };
-  for (const Point& p : {Point{600, 10, true}, Point{0, 0, true}, Point{619, 22, true}, Point{640, 10, false},
-                         Point{620, 10, false}, Point{600, 23, false}, Point{300, 300, false}}) {
+  // The strip ends where the bar's buttons begin (the menu button at 580).
+  for (const Point& p : {Point{570, 10, true}, Point{0, 0, true}, Point{579, 22, true}, Point{640, 10, false},
+                         Point{580, 10, false}, Point{570, 23, false}, Point{300, 300, false}}) {
     SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
     EXPECT_EQ(os.IsDragPoint(p.x, p.y), p.drags);
   }
