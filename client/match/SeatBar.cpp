@@ -279,18 +279,14 @@ void SeatBar::Paint(ICanvas* canvas) {
   }
 }
 
-void SeatBar::ShowButton(Button b, bool shown) {
-  BarButton& button = buttons_[size_t(b)];
-  if (button.shown == shown) return;
-  button.shown = shown;
-  button.hover = button.pressed = false;
-  Invalidate(button.rect);
-}
+void SeatBar::ShowButton(Button b, bool shown) { SetButtonFlag(b, &BarButton::shown, shown); }
 
-void SeatBar::EnableButton(Button b, bool enabled) {
+void SeatBar::EnableButton(Button b, bool enabled) { SetButtonFlag(b, &BarButton::enabled, enabled); }
+
+void SeatBar::SetButtonFlag(Button b, bool BarButton::*flag, bool value) {
   BarButton& button = buttons_[size_t(b)];
-  if (button.enabled == enabled) return;
-  button.enabled = enabled;
+  if (button.*flag == value) return;
+  button.*flag = value;
   button.hover = button.pressed = false;
   Invalidate(button.rect);
 }

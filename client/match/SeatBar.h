@@ -107,6 +107,8 @@ class SeatBar {
   static size_t Index(int side) { return side == SIDE_OTHER ? 1 : 0; }
   static bool ValidSide(int side) { return side == SIDE_OWN || side == SIDE_OTHER; }
   int ButtonAt(int x, int y) const;
+  // Shows or enables a button; a change drops its hover and press.
+  void SetButtonFlag(Button b, bool BarButton::*flag, bool value);
   void Invalidate(const RECT& r) {
     if (canvas_) canvas_->AddDirty(&r);
   }

@@ -57,6 +57,15 @@ inline TableSnapshot MakeSnapshot(uint8_t phase, uint8_t striker) {
   return s;
 }
 
+// The last snapshot of a frame won outright by winner.
+inline TableSnapshot WonSnapshot(uint8_t striker, uint8_t winner) {
+  TableSnapshot over = MakeSnapshot(PHASE_GAME_OVER, striker);
+  over.result.winner = winner;
+  over.result.other = uint8_t(1 - winner);
+  over.result.endKind = END_WIN;
+  return over;
+}
+
 class MatchFixture : public ::testing::Test {
  public:
   MatchFixture() { SetDefaultClock(&clock); }

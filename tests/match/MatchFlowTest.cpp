@@ -354,11 +354,7 @@ TEST_F(MatchFlow, PointsScoredRiseOverTheirSideAndTheResultShowsBothFigures) {
   ASSERT_TRUE(Scene().Popup(1).Running());
   EXPECT_EQ(Scene().Popup(1).Value(), 4);
 
-  TableSnapshot over = MakeSnapshot(PHASE_GAME_OVER, 1);
-  over.result.winner = 1;
-  over.result.other = 0;
-  over.result.endKind = END_WIN;
-  DeliverSnapshot(over);
+  DeliverSnapshot(WonSnapshot(1, 1));
   Advance(1000, 100);
   ASSERT_TRUE(Game().ResultShown());
   EXPECT_TRUE(Scene().Figure(1).Running() && Scene().Figure(1).Won());

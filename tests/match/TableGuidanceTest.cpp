@@ -19,6 +19,15 @@ using Lines = std::vector<std::string>;
 
 class TableGuidance : public MatchFixture {
  protected:
+  // Seated, on the own turn, 40 behind with 39 on the table: giving up is allowed.
+  void StartLosingTurn() {
+    JoinTable();
+    TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);
+    s.scores[0] = 10;
+    s.scores[1] = 50;
+    s.pointsRemaining = 39;
+    StartMatch(s);
+  }
   // The cue ball's window rectangle (radius 8 plus a margin) and whether the
   // notice overlaps it.
   bool NoticeCoversCueBall() {
@@ -65,11 +74,7 @@ TEST_F(TableGuidance, HelpOpensOnceWhenTheTableIsFirstJoinedAndMakesWayForPlay) 
   StartMatch(MakeSnapshot(PHASE_AIMING, 0));
   EXPECT_FALSE(help.IsVisible());
   // The frame ends: the result, then the server lists the table again.
-  TableSnapshot over = MakeSnapshot(PHASE_GAME_OVER, 0);
-  over.result.winner = 1;
-  over.result.other = 0;
-  over.result.endKind = END_WIN;
-  DeliverSnapshot(over);
+  DeliverSnapshot(WonSnapshot(0, 1));
   Advance(1000, 100);
   ASSERT_TRUE(Game().ResultShown());
   Deliver(LoopbackServer::Frame(MSG_MATCH_END, {}));
@@ -93,12 +98,7 @@ TEST_F(TableGuidance, AFirstListingDuringAFrameOpensNoHelp) {
 }
 
 TEST_F(TableGuidance, GivingUpTheFrameAsksFirst) {
-  JoinTable();
-  TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);
-  s.scores[0] = 10;
-  s.scores[1] = 50;
-  s.pointsRemaining = 39;
-  StartMatch(s);
+  StartLosingTurn();
   ASSERT_TRUE(Shown(ActionButtons::GIVE_UP));
   AnswerConfirm(false);
   ClickButton(ActionButtons::GIVE_UP);
@@ -114,12 +114,7 @@ TEST_F(TableGuidance, GivingUpTheFrameAsksFirst) {
 }
 
 TEST_F(TableGuidance, GivingUpIsNotSentWhenTheTurnEndedWhileAsking) {
-  JoinTable();
-  TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);
-  s.scores[0] = 10;
-  s.scores[1] = 50;
-  s.pointsRemaining = 39;
-  StartMatch(s);
+  StartLosingTurn();
   // The other player's turn arrives while the question is up.
   const Bytes next = LoopbackServer::Frame(MSG_TABLE_SNAPSHOT, EncodeTableSnapshot(MakeSnapshot(PHASE_AIMING, 1)));
   Scene().Confirm().onShown = [this, &next] {
