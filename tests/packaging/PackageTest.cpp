@@ -16,17 +16,11 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TextFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A program on the PATH, or an empty path.
 fs::path OnPath(const std::string& name) {

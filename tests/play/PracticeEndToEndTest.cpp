@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/shell/TestHooks.h"
+#include "tests/support/TextFile.h"
 
 extern char** environ;
 
@@ -62,13 +63,6 @@ int RunProgram(const std::vector<std::string>& args, const std::vector<std::stri
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
   return -1;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The 22 "i x y onTable" lines of cuevora-sim, as "x y onTable" lines.

@@ -18,6 +18,7 @@
 #include "client/replay/ReplayRecord.h"
 #include "client/replay/ReplayWriter.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TextFile.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -41,13 +42,6 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& scri
   options.captureStdout = false;
   const ChildRun run = RunChild("Cuevora", args, options, timeoutMs);
   return ProgramRun{run.code, run.output};
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::set<fs::path> Recordings(const fs::path& folder) {

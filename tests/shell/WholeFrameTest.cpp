@@ -27,6 +27,7 @@
 #include "tests/shell/ChildProgram.h"
 #include "tests/shell/LoopbackServer.h"
 #include "tests/shell/TestHooks.h"
+#include "tests/support/TextFile.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -146,13 +147,6 @@ class ScriptedServer {
   bool closed_ = false;
   std::vector<uint8_t> seen_;
 };
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string LayoutText(const Layout& l) {
   std::string out;
