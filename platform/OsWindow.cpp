@@ -267,7 +267,9 @@ void OsWindow::Translate(const SDL_Event& e, std::vector<Message>& out) {
   Window* closer = closeTarget_ ? closeTarget_ : inputTarget_;
   switch (e.type) {
     case SDL_QUIT:
-      Emit(out, closer, WM_CLOSE, 0, 0);
+      // Alone (the close button's own event flushes it), SDL_QUIT is SIGTERM,
+      // SIGINT or the session ending.
+      Emit(out, closer, WM_CLOSE, CLOSE_BY_SYSTEM, 0);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {

@@ -14,6 +14,10 @@ constexpr uint32_t WM_KILLFOCUS = 0x0008;
 constexpr uint32_t WM_SETTEXT = 0x000C;
 constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
+// wParam of a WM_CLOSE by which the system ends the program (a signal, the
+// session closing): no question may hold it up. The window's own close
+// button sends 0.
+constexpr uintptr_t CLOSE_BY_SYSTEM = 1;
 constexpr uint32_t WM_QUIT = 0x0012;
 constexpr uint32_t WM_ERASEBKGND = 0x0014;
 constexpr uint32_t WM_SHOWWINDOW = 0x0018;

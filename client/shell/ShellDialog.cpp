@@ -133,7 +133,12 @@ bool ShellDialog::PreTranslateKey(const Message& message) {
 
 intptr_t ShellDialog::WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
-    case WM_CLOSE: RequestExit(); return 0;
+    case WM_CLOSE:
+      // A seated player is asked before leaving a frame, unless the system
+      // itself is ending the program.
+      if (wParam == CLOSE_BY_SYSTEM) EndProgram();
+      else RequestExit();
+      return 0;
     case WM_LBUTTONDOWN:
       if (PointParamY(lParam) < kDragHeight) {
         PostMessage(WM_NCLBUTTONDOWN, uintptr_t(HTCAPTION), lParam);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -261,9 +262,10 @@ TEST_F(ShellTest, ClosingAsksTheGameOnlyWhileSeated) {
     };
   };
   clickWhenShown(170);  // Cancel
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);  // the window's close button
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&close);  // the window's close button
   ASSERT_TRUE(PumpUntil(queue, [&] { return asked == 1 && !Game().Scene().Confirm().Running(); }));
   queue.PumpPending();
   EXPECT_FALSE(Ended());
@@ -272,6 +274,24 @@ TEST_F(ShellTest, ClosingAsksTheGameOnlyWhileSeated) {
   shell->PostMessage(WM_CLOSE, 0, 0);
   ASSERT_TRUE(PumpUntil(queue, [&] { return Ended(); }));
   EXPECT_EQ(queue.Run(), 0);
+}
+
+TEST_F(ShellTest, ASignalEndsASeatedPlayersProgramWithoutAsking) {
+  StartConnected();
+  ServerSends(Room(ROOM_TABLE, 2, Record("me", 11, 0) + "`" + Record("bob", 12, 1)), [&] { return lines.size() >= 2; });
+  TableSnapshot s;
+  s.phase = PHASE_AIMING;
+  s.ballCount = 22;
+  for (int i = 0; i < 22; ++i) s.placements[i] = BallPlacement{100 + 25 * i, 300, 1};
+  ServerSends(LoopbackServer::Frame(MSG_TABLE_SNAPSHOT, EncodeTableSnapshot(s)),
+              [&] { return Game().Match().phase == PHASE_AIMING; });
+  int asked = 0;
+  Game().Scene().Confirm().onShown = [&] { ++asked; };
+  // SDL's own handler turns the signal into SDL_QUIT at the next pump.
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  ASSERT_TRUE(PumpUntil(queue, [&] { return Ended(); }));
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(shell->GameWindow()->IsAlive());
 }
 
 TEST_F(ShellTest, WatcherLeavesAtOnce) {
