@@ -39,6 +39,7 @@ struct GameServer::Connection {
   bool closing = false;            // no more reading; close once the queue is empty
   bool lingering = false;          // closing, but wait for the peer until lingerUntil
   uint32_t lingerUntil = 0;
+  std::string address;             // the peer's, for the bound on lingering per address
   bool finished = false;
   bool dirty = false;              // waiting for this turn's flush
 };
@@ -186,7 +187,8 @@ void GameServer::Accept(int table) {
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
     connections_[id] = c;
     const asio::ip::tcp::endpoint peer = c->socket.remote_endpoint(ignored);
-    if (!tables_[size_t(table)]->OnConnect(id, ignored ? std::string() : peer.address().to_string())) {
+    if (!ignored) c->address = peer.address().to_string();
+    if (!tables_[size_t(table)]->OnConnect(id, c->address)) {
       // Refused: the table has sent the reason and asked to close after a
       // linger; reading on notices the peer leave first.
       c->attached = false;
@@ -298,6 +300,19 @@ void GameServer::Close(ConnId conn, uint32_t lingerMs) {
   c->closing = true;
   c->receiver.Reset();  // frames still buffered are not handed on
   if (lingerMs) {
+    // Refused connections wait for their peer to read the reason, each
+    // holding a descriptor: one address keeps no more of them than its share
+    // of a table, its oldest going first, so opening connection after
+    // connection cannot use up the server's descriptors.
+    std::shared_ptr<Connection> oldest;
+    size_t fromAddress = 0;
+    for (auto& [id, other] : connections_) {
+      if (!other->lingering || other->finished || other->address != c->address) continue;
+      ++fromAddress;
+      if (!oldest || other->id < oldest->id) oldest = other;  // ids grow with each connection
+    }
+    if (!c->address.empty() && oldest && fromAddress >= size_t(config_.maxPerAddress))
+      Finish(oldest, false, nullptr);  // a table's no longer: safe from inside its call
     c->lingering = true;
     c->lingerUntil = clock_.TickCount() + lingerMs;
     return;

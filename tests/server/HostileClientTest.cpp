@@ -177,6 +177,25 @@ TEST_F(HostileTest, OneAddressCannotFillATable) {
   EXPECT_TRUE(again.UntilId(ROOM_TABLE));
 }
 
+TEST_F(HostileTest, RefusedConnectionsOfOneAddressLingerOnlyUpToItsShare) {
+  ServerConfig config;
+  const size_t share = size_t(config.maxPerAddress);
+  std::vector<std::unique_ptr<Peer>> idle, refused;
+  for (size_t i = 0; i < share; ++i) {
+    idle.push_back(std::make_unique<Peer>(server->Port(0), "127.0.0.7"));
+    idle.back()->Greet();
+    ASSERT_TRUE(idle.back()->UntilId(ROOM_TABLE)) << i;
+  }
+  // Each refused connection is told why and kept open for its error box,
+  // but one address never holds more than its share of them: the oldest go.
+  for (size_t i = 0; i < 3 * share; ++i) {
+    refused.push_back(std::make_unique<Peer>(server->Port(0), "127.0.0.7"));
+    EXPECT_EQ(RefusalText(*refused.back()), GbkText("你在本桌打开的连接太多，请关闭其他游戏窗口后再试")) << i;
+  }
+  for (size_t i = 0; i < 2 * share; ++i) EXPECT_TRUE(refused[i]->Closed()) << i;
+  for (size_t i = 2 * share; i < 3 * share; ++i) EXPECT_FALSE(refused[i]->Closed(50)) << i;
+}
+
 TEST_F(HostileTest, AConnectionThatTakesNoNameIsToldAndClosed) {
   Peer idle(server->Port(0));
   idle.Greet();
