@@ -214,6 +214,7 @@ SharedFrame Table::PlayerList() {
       r.userId = !seats_[seat].held.empty() ? seats_[seat].heldUserId : plannedIds_[seat];
       r.tally = statistics_.Lookup(r.name);
       r.seat = seat;
+      r.away = true;  // the client shows the seat as waiting, not taken
       add(r);
     }
   }
