@@ -13,7 +13,9 @@ bool Valid(ISurface* s) { return s && s->IsValid(); }
 bool Valid(IAlphaSurface* s) { return s && s->IsValid(); }
 
 // Places of each side's items, own side first (window coordinates).
-constexpr POINT kReadyAt[2] = {{180, 24}, {490, 24}};
+// The ready badge (48 x 48, its disc centred at (24, 20)) stands on the
+// seat's round slot, the one the target sample fills during a frame.
+constexpr POINT kReadyAt[2] = {{285, 23}, {459, 23}};
 constexpr POINT kFaceAt[2] = {{32, 33}, {736, 33}};
 constexpr POINT kMoneyAt[2] = {{68, 50}, {720, 50}};
 constexpr POINT kSampleAt[2] = {{299, 33}, {473, 33}};

@@ -752,7 +752,7 @@ void SnookerGame::EnterGameOver(const TableSnapshot& s) {
   const GameResult& r = s.result;
   if (r.endKind == END_WIN || r.endKind == END_GIVE_UP) {
     if (r.endKind == END_GIVE_UP)
-      scene_.Referee().Show(int(r.winner) == ViewSeat() ? 17 : 16, 0, time_.TickCount());
+      scene_.ShowReferee(int(r.winner) == ViewSeat() ? 17 : 16, 0);
     // A replay's result waits for nothing of the table's: the buttons of a
     // seated player come back when the playback ends.
     if (!replay_.Playing()) resultPending_ = true;
@@ -839,7 +839,7 @@ void SnookerGame::ShowRefereeEvents(const TableSnapshot& s) {
   const RefereeCalls calls = MakeRefereeCalls(in);
   for (const RefereeCalls::Line& line : calls.lines) chat_.ShowReferee(line.text, line.colour);
   const uint32_t now = time_.TickCount();
-  for (int picture : calls.pictures) scene_.Referee().Show(picture, calls.value, now);
+  for (int picture : calls.pictures) scene_.ShowReferee(picture, calls.value);
   if (calls.rising) scene_.Rising().Show(calls.value, SideOf(calls.risingSeat) == 0, now);
 }
 
@@ -1145,7 +1145,7 @@ ReplayNames SnookerGame::GetNames() {
   if (site_) site_->GetSelf(&self);
   if (self) names.recorder = PlayerName(self);
   // Practice has no seats: the table is the own player's alone.
-  if (names.first.empty() && names.second.empty()) names.first = names.recorder.empty() ? GbkText("练习模式") : names.recorder;
+  if (names.first.empty() && names.second.empty()) names.first = names.recorder.empty() ? GbkText("练习") : names.recorder;
   return names;
 }
 
