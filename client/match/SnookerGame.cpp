@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "client/match/RefereeCalls.h"
+#include "client/net/DefaultFace.h"
 #include "client/net/GameMessageId.h"
 #include "client/net/IHostWindow.h"
 #include "client/net/IPlayerDirectory.h"
@@ -1159,6 +1160,9 @@ void SnookerGame::SetNames(const std::string& firstGbk, const std::string& secon
   for (int seat = 0; seat < 2; ++seat) {
     sides_[SideOf(seat)] = TopBarSide{};
     sides_[SideOf(seat)].name = names_[seat];
+    // A replay keeps no faces: each player wears the one the tables give a
+    // player of that name.
+    if (!names_[seat].empty()) sides_[SideOf(seat)].faceId = DefaultFaceAtSeat(names_[seat], seat, names_[0]);
   }
   RefreshTopBar();
 }

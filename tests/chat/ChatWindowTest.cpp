@@ -16,6 +16,7 @@
 #include "platform/InputFocus.h"
 #include "platform/ManualClock.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/OwnPlayer.h"
 
 namespace {
 
@@ -45,15 +46,7 @@ class ChatWindow : public testing::Test {
     app_->Queue().PumpPending();
   }
   // The shell knows the own player, as at a table: chat can reach someone.
-  void SitAtTable() {
-    PlayerDirectory& directory = app_->Shell()->Directory();
-    directory.SetOwnName(GbkText("小明"));
-    PlayerInfo* self = directory.NewRecord();
-    ASSERT_NE(self, nullptr);
-    GbkCopyCut(self->name, GbkText("小明"));
-    self->userId = 7;
-    ASSERT_TRUE(directory.Add(self));
-  }
+  void SitAtTable() { ListOwnPlayer(app_->Shell()->Directory(), "小明"); }
   void ClickBarButton(SnookerScene::BarButton b) {
     const RECT r = Game().Scene().MessageBarButton(b).WindowRect();
     Click(r.left + 5, r.top + 5);

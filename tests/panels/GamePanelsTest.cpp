@@ -21,6 +21,7 @@
 #include "platform/ManualClock.h"
 #include "platform/PngWriter.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/OwnPlayer.h"
 #include "tests/support/ScreenCompare.h"
 
 namespace {
@@ -57,15 +58,7 @@ class GamePanels : public testing::Test {
   }
   // The shell knows the own player, as at a table: chat can reach someone,
   // so the emotion button opens the picker (alone at practice it says why not).
-  void SitAtTable() {
-    PlayerDirectory& directory = app_->Shell()->Directory();
-    directory.SetOwnName(GbkText("小明"));
-    PlayerInfo* self = directory.NewRecord();
-    ASSERT_NE(self, nullptr);
-    GbkCopyCut(self->name, GbkText("小明"));
-    self->userId = 7;
-    ASSERT_TRUE(directory.Add(self));
-  }
+  void SitAtTable() { ListOwnPlayer(app_->Shell()->Directory(), "小明"); }
   void Frame() {
     clock_.Advance(16);
     Game().Scene().OnFrame();

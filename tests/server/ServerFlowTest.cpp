@@ -148,7 +148,7 @@ TEST(ServerBinding, SeatsPlayersAndRefusesClashingNames) {
   // Its own record comes back in a list, seated, ready, at seat 0.
   auto list = alice.Until([](const Received& r) { return r.IsRoom(ROOM_TABLE, 2) && r.Text(1).size() > 0; });
   ASSERT_TRUE(list);
-  EXPECT_EQ(list->Text(1), "Alice`1001`0`0``0`0`0`0`0`0`0`0`0`1`0");
+  EXPECT_EQ(list->Text(1), "Alice`1001`0`0``0`0`0`0`0`0`0`143`0`1`0");
   auto joined = watcher.Until([](const Received& r) { return r.IsRoom(ROOM_TABLE, 4); });
   ASSERT_TRUE(joined);
   auto ready = watcher.Until([](const Received& r) { return r.IsRoom(ROOM_READY, 1); });
