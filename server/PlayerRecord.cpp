@@ -26,7 +26,7 @@ std::string FormatPlayerRecord(const PlayerRecord& r) {
   field(std::to_string(face));
   field(std::to_string(seat));
   field(r.ready ? "1" : "0");
-  field("0");
+  field(r.away ? "1" : "0");
   return out;
 }
 

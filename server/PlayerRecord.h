@@ -4,7 +4,9 @@
 // Player record (130/2 lists, 130/4): sixteen fields joined by '`':
 //   0 name, 1 userId, 2 "0", 3 score, 4 "" seated / "1" watcher, 5 total games,
 //   6 "0", 7 "0", 8 wins, 9 losses, 10 draws, 11 "0", 12 faceId, 13 seat,
-//   14 ready "1"/"0", 15 "0".
+//   14 ready "1"/"0", 15 "1" when the seat is kept for a player who is not
+//   connected (planned, or dropped and held), else "0". Field 15 was unused,
+//   so a client that ignores it still reads the record as before.
 // A run of backticks reads as one empty field, so field 4 of a seated player
 // is the only field ever left empty.
 //
@@ -29,6 +31,7 @@ struct PlayerRecord {
   int faceId = 0;       // 0..999
   int seat = 0;         // 0 or 1, also for watchers
   bool ready = false;
+  bool away = false;    // listed for a kept seat, not connected
 };
 
 std::string FormatPlayerRecord(const PlayerRecord& record);

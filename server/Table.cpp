@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "client/net/ChatRecord.h"
+#include "client/net/DefaultFace.h"
 #include "client/net/GameMessageId.h"
 #include "client/net/RefereeEvent.h"
 #include "client/net/RoomMessages.h"
@@ -189,8 +190,11 @@ PlayerRecord Table::RecordOf(const Member& m) {
   r.watcher = m.seat < 0;
   r.seat = m.seat < 0 ? 0 : m.seat;
   r.ready = m.ready;
+  r.faceId = FaceOf(r.name, r.seat);
   return r;
 }
+
+int Table::FaceOf(const std::string& name, int seat) { return DefaultFaceAtSeat(name, seat, SeatName(0)); }
 
 SharedFrame Table::PlayerList() {
   std::string text;
@@ -214,6 +218,8 @@ SharedFrame Table::PlayerList() {
       r.userId = !seats_[seat].held.empty() ? seats_[seat].heldUserId : plannedIds_[seat];
       r.tally = statistics_.Lookup(r.name);
       r.seat = seat;
+      r.faceId = FaceOf(r.name, seat);
+      r.away = true;  // the client shows the seat as waiting, not taken
       add(r);
     }
   }

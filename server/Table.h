@@ -163,6 +163,8 @@ class Table {
   void SendSnapshotAll(const TableSnapshot& s, ConnId except = 0);
   SharedFrame PlayerList();
   PlayerRecord RecordOf(const Member& m);
+  // The built-in face shown for a player at a seat (watchers: seat 0's rule).
+  int FaceOf(const std::string& name, int seat);
   void SendError(Member& m, const char* utf8Text);  // 26, then close after a linger
   void Drop(Member& m, Offence offence, const char* reason, const char* detail = "");
   void Ignore(Member& m, const char* what);

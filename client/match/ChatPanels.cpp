@@ -45,7 +45,12 @@ void ChatPanels::Create(SnookerScene& scene, MatchChat& chat, MatchSounds& sound
   chat.showHistory = [this] { history_.SetVisible(1); };
   chat.showBubble = [this](int side, const std::string& text) { Bubble(side).Show(text); };
 
-  scene.onQuickChatClicked = [this] { quickChat_.Toggle(); };
+  // Alone at practice the menu would send into nothing: the click says so
+  // instead (an open menu still closes).
+  scene.onQuickChatClicked = [this, &chat] {
+    if (!quickChat_.IsVisible() && !chat.AtTable()) chat.RefuseChat();
+    else quickChat_.Toggle();
+  };
   scene.onHistoryClicked = [this] { ToggleHistory(); };
 }
 

@@ -38,6 +38,10 @@ bool MatchChat::SendChatLine(const char* text, int length) {
   // A line that is empty up to its terminator is not a line: it neither
   // goes out nor uses up the second the next line has to wait.
   if (n == 0) return false;
+  if (!AtTable()) {
+    RefuseChat();
+    return false;
+  }
   const uint32_t now = clock_.TickCount();
   if (typedBefore_ && now - lastTyped_ <= 999) {
     ShowSystem(GbkText("你聊天太快，请歇息一下再发"));
@@ -52,9 +56,18 @@ bool MatchChat::SendChatLine(const char* text, int length) {
 
 bool MatchChat::SendPhrase(const std::string& gbkText) {
   if (gbkText.empty() || !site_) return false;
+  if (!AtTable()) {
+    RefuseChat();
+    return false;
+  }
   const std::vector<uint8_t> body = EncodeChat(OwnUserId(), gbkText);
   site_->Send(MSG_CHAT, body.data(), uint16_t(body.size()));
   return true;
+}
+
+void MatchChat::RefuseChat() {
+  ShowSystem(GbkText("练习模式不能聊天：加入对局后才能发送聊天、表情和快捷短语"));
+  if (onRefused) onRefused();
 }
 
 int MatchChat::BubbleSide(int senderSeat) const {
@@ -120,6 +133,9 @@ void MatchChat::ShowTutorial(int number) {
 void MatchChat::ShowPlayerEvent(PlayerEvent event, IPlayerInfo* player) {
   // Losing and regaining the connection is told of seated players only.
   if ((event == PLAYER_OFFLINE || event == PLAYER_BACK) && !(player && player->IsSeated())) return;
-  const char* text = event == PLAYER_LEFT ? "走了" : event == PLAYER_OFFLINE ? "断线了" : event == PLAYER_BACK ? "回来了" : "";
+  // An arrival has no words: every listing of the table (one after each
+  // frame) reports the seated players again, and a bare name says nothing.
+  if (event == PLAYER_ENTERED) return;
+  const char* text = event == PLAYER_LEFT ? "走了" : event == PLAYER_OFFLINE ? "断线了" : "回来了";
   Add({GbkText("【") + NameOf(player) + GbkText("】"), 0xF0F000, GbkText(text), 0xFFFFFF, false});
 }

@@ -35,6 +35,15 @@ class MatchChat {
   std::function<bool()> historyVisible;
   // Makes the message history visible (a tutorial line is shown in it).
   std::function<void()> showHistory;
+  // Whether anyone can hear a line: false in practice on this machine alone,
+  // where nothing would carry it. Unset: always. A line, quick phrase or
+  // emotion tried then is refused with a system line, and onRefused tells the
+  // table (a notice the player sees without opening the history).
+  std::function<bool()> atTable;
+  std::function<void()> onRefused;
+  bool AtTable() const { return !atTable || atTable(); }
+  // Says why nothing is sent: the system line and onRefused.
+  void RefuseChat();
 
   // A typed line (at most 1024 bytes are read): true when sent, so the
   // caller empties the chat box.

@@ -85,7 +85,7 @@ void MatchPanels::ToggleSettings() {
   settings_.SetVisible(show ? 1 : 0);
 }
 
-void MatchPanels::ToggleEmotions() { picker_.SetVisible(picker_.IsVisible() ? 0 : 1); }
+void MatchPanels::ToggleEmotions() { picker_.Toggle(); }
 
 bool MatchPanels::SetCustomFace(bool ownSide, const char* fileName) {
   UiImage& face = faces_.ForSide(ownSide);

@@ -13,7 +13,9 @@ bool Valid(ISurface* s) { return s && s->IsValid(); }
 bool Valid(IAlphaSurface* s) { return s && s->IsValid(); }
 
 // Places of each side's items, own side first (window coordinates).
-constexpr POINT kReadyAt[2] = {{180, 24}, {490, 24}};
+// The ready badge (48 x 48, its disc centred at (24, 20)) stands on the
+// seat's round slot, the one the target sample fills during a frame.
+constexpr POINT kReadyAt[2] = {{285, 23}, {459, 23}};
 constexpr POINT kFaceAt[2] = {{32, 33}, {736, 33}};
 constexpr POINT kMoneyAt[2] = {{68, 50}, {720, 50}};
 constexpr POINT kSampleAt[2] = {{299, 33}, {473, 33}};
@@ -75,18 +77,21 @@ void SeatBar::RenderLabels(int side) {
   SeatSide& s = sides_[Index(side)];
   const size_t i = Index(side);
   static const std::shared_ptr<TextFont> font = TextFont::CreatePoint(90, GbkText("宋体"));
+  // A kept seat whose player is not here: the name dimmed, and what the
+  // seat waits for where the score would be.
+  const std::string second = s.waiting ? std::string(GbkText("等待入座")) : s.seated ? Decimal(s.score) : "";
   const struct {
     TextBitmap& bitmap;
     const RECT& rect;
     std::string text;
-  } labels[] = {{s.nameText, kNameRect[i], s.name}, {s.scoreText, kScoreRect[i], s.seated ? Decimal(s.score) : ""}};
+  } labels[] = {{s.nameText, kNameRect[i], s.name}, {s.scoreText, kScoreRect[i], second}};
   for (const auto& l : labels) {
     const int32_t w = l.rect.right - l.rect.left, h = l.rect.bottom - l.rect.top;
     if (!textReference_ || (!l.bitmap.IsValid() && !l.bitmap.Create(textReference_, w, h))) continue;
     l.bitmap.FillColour(COLOUR_KEY);
     if (l.text.empty()) continue;
     l.bitmap.dc.SelectFont(font);
-    l.bitmap.dc.SetTextColor(TextRgb(255, 255, 255));
+    l.bitmap.dc.SetTextColor(s.waiting ? TextRgb(150, 165, 185) : TextRgb(255, 255, 255));
     l.bitmap.dc.SetBkMode(TEXT_TRANSPARENT);
     RECT area{0, 0, w, h};
     l.bitmap.dc.DrawText(l.text.c_str(), int32_t(l.text.size()), &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -129,6 +134,7 @@ void SeatBar::ClearSide(int side) {
   s.face.Reset();
   s.ready = false;
   s.offline = false;
+  s.waiting = false;
   RenderLabels(side);
   InvalidateSide(side);
 }
@@ -162,6 +168,15 @@ void SeatBar::SetReady(int side, bool ready) {
 void SeatBar::SetOffline(int side, bool offline) {
   if (!ValidSide(side)) return;
   sides_[Index(side)].offline = offline;
+  InvalidateSide(side);
+}
+
+void SeatBar::SetWaiting(int side, bool waiting) {
+  if (!ValidSide(side)) return;
+  SeatSide& s = sides_[Index(side)];
+  if (s.waiting == waiting) return;
+  s.waiting = waiting;
+  RenderLabels(side);
   InvalidateSide(side);
 }
 
@@ -207,10 +222,10 @@ void SeatBar::PaintSide(ICanvas* canvas, int side) {
   const size_t i = Index(side);
   const SeatSide& s = sides_[i];
   if (!canvas->IntersectsDirty(&kSideArea[i])) return;
-  if (s.ready && Valid(readyMark_.GetSurface()))
+  if (s.ready && !s.waiting && Valid(readyMark_.GetSurface()))
     canvas->BlitAlpha(kReadyAt[i].x, kReadyAt[i].y, readyMark_.GetSurface(), ALPHA_PREMULTIPLIED_ALT);
   ISurface* face = Valid(s.customFace) ? s.customFace : s.face.GetSurface();
-  if (s.seated && Valid(face)) {
+  if (s.seated && !s.waiting && Valid(face)) {
     canvas->Blit(kFaceAt[i].x, kFaceAt[i].y, face, BLIT_COPY);
     if (Valid(moneyIcon_.GetSurface())) canvas->Blit(kMoneyAt[i].x, kMoneyAt[i].y, moneyIcon_.GetSurface(), BLIT_KEYED);
   }

@@ -44,6 +44,9 @@ class SeatBar {
   // The first ready mark of a game hides the award display until Clear.
   void SetReady(int side, bool ready);
   void SetOffline(int side, bool offline);
+  // The seat is kept for the named player, who is not at the table: the
+  // name is drawn dimmed with "等待入座" below it, without face or marks.
+  void SetWaiting(int side, bool waiting);
   // The side whose turn it is (kNoSide: nobody) and the target code of the
   // snapshot: 1..7 shows that ball's sample, 30 the first sample, others none.
   void SetStriker(int side);
@@ -59,6 +62,7 @@ class SeatBar {
   int32_t Score(int side) const { return sides_[Index(side)].score; }
   bool Ready(int side) const { return sides_[Index(side)].ready; }
   bool Offline(int side) const { return sides_[Index(side)].offline; }
+  bool Waiting(int side) const { return sides_[Index(side)].waiting; }
   int Striker() const { return striker_; }
   int Target() const { return target_; }
   int Clock() const { return clock_; }
@@ -99,6 +103,7 @@ class SeatBar {
     int faceId = -1;
     bool ready = false;
     bool offline = false;
+    bool waiting = false;
     int32_t award = -1;
     ISurface* customFace = nullptr;
     XBitmap face;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "client/match/RefereeCalls.h"
+#include "client/net/DefaultFace.h"
 #include "client/net/GameMessageId.h"
 #include "client/net/IHostWindow.h"
 #include "client/net/IPlayerDirectory.h"
@@ -84,7 +85,19 @@ void SnookerGame::Create(HWND window, HDC dc, const std::string& programDir, boo
   scene_.View().SetAimAids(panels_.Aids());
   panels_.onAimAidsChanged = [this](const AimAids& aids) { scene_.View().SetAimAids(aids); };
   scene_.onSettingsClicked = [this] { panels_.ToggleSettings(); };
-  scene_.onEmotionClicked = [this] { panels_.ToggleEmotions(); };
+  // Chat reaches others only at a table: practice on this machine alone says
+  // so on the table instead of opening pickers that send into nothing.
+  chat_.atTable = [this] {
+    IPlayerInfo* self = nullptr;
+    if (site_) site_->GetSelf(&self);
+    return self != nullptr;
+  };
+  chat_.onRefused = [this] { scene_.ShowNotice(GbkText("练习模式不能聊天"), TableNotice::kPlain, TableNotice::kShortMs); };
+  panels_.Picker().toggleButton = scene_.MessageBarButton(SnookerScene::BAR_EMOTION).WindowRect();
+  scene_.onEmotionClicked = [this] {
+    if (!panels_.Picker().IsVisible() && !chat_.AtTable()) chat_.RefuseChat();
+    else panels_.ToggleEmotions();
+  };
   panels_.Result().onContinue = [this] {
     HideResult();
     Start();
@@ -155,12 +168,12 @@ void SnookerGame::OnFaceHover(int x, int y) {
   if (hoveredFace_ >= 0) panels_.Card(hoveredFace_ == 0).SetVisible(0);
   KillTimer(kCardTimer);
   hoveredFace_ = side;
-  if (side >= 0 && !sides_[side].name.empty()) SetTimer(kCardTimer, kCardDelayMs);
+  if (side >= 0 && !sides_[side].name.empty() && !sides_[side].waiting) SetTimer(kCardTimer, kCardDelayMs);
 }
 
 void SnookerGame::ShowHoveredCard() {
   KillTimer(kCardTimer);
-  if (hoveredFace_ < 0 || sides_[hoveredFace_].name.empty()) return;
+  if (hoveredFace_ < 0 || sides_[hoveredFace_].name.empty() || sides_[hoveredFace_].waiting) return;
   PlayerCard& card = panels_.Card(hoveredFace_ == 0);
   card.SetVisible(1);
   if (IControlSite* site = card.Site()) site->BringToTop(&card);
@@ -218,6 +231,7 @@ void SnookerGame::RefreshTopBar() {
     }
     if (s.ready != was.ready || s.name != was.name) bar.SetReady(side, s.ready);
     if (s.offline != was.offline || s.name != was.name) bar.SetOffline(side, s.offline);
+    if (s.waiting != was.waiting || s.name != was.name) bar.SetWaiting(side, s.waiting);
     was = s;
   }
   const int phase = match_.phase;
@@ -234,11 +248,20 @@ void SnookerGame::RefreshTopBar() {
   bar.EnableButton(SeatBar::BUTTON_MENU, !FrameInPlay());
 }
 
+bool SnookerGame::Waiting(IPlayerInfo* player) const {
+  // The server lists a kept seat before its player connects and after it
+  // left. The own record is listed so until Start binds it: we are here.
+  IPlayerInfo* self = nullptr;
+  if (site_) site_->GetSelf(&self);
+  return player && player != self && player->GetState() == PLAYER_AWAY;
+}
+
 void SnookerGame::FillSide(int seat, IPlayerInfo* player) {
   TopBarSide& side = sides_[SideOf(seat)];
   side.name = PlayerName(player);
   side.score = Stats(player).values[1];
   side.faceId = player ? player->GetFaceId() : -1;
+  side.waiting = Waiting(player);
   RefreshTopBar();
 }
 
@@ -248,6 +271,14 @@ void SnookerGame::StartClock(int seconds, bool shown) {
   clockShown_ = shown;
   SetTimer(TurnClock::kTimerId, TurnClock::kPeriodMs);
   RefreshTopBar();
+}
+
+void SnookerGame::AnnounceAutoStart(int seconds) {
+  // Told as the count starts and once more at five seconds: the clock in the
+  // top bar shows every second, the history keeps only these two lines.
+  char text[128];
+  std::snprintf(text, sizeof text, GbkText("游戏将在 %d 秒后自动开始"), seconds);
+  chat_.ShowSystem(text);
 }
 
 void SnookerGame::StopClock() {
@@ -355,6 +386,7 @@ HRESULT SnookerGame::PlayerStateChanged(int seat, int state, IPlayerInfo* player
     if (seat != match_.ownSeat && OwnSeated() && !sides_[0].ready) {
       autoStart_ = true;
       StartClock(10, true);
+      AnnounceAutoStart(10);
       BringToTop();
     }
   } else if (state == PLAYER_OFFLINE) {
@@ -419,7 +451,7 @@ HRESULT SnookerGame::SetMatchSession(int flag) {
 HRESULT SnookerGame::PlayerEntered(int seat, IPlayerInfo* player) {
   chat_.ShowPlayerEvent(MatchChat::PLAYER_ENTERED, player);
   if (!player || !player->IsSeated() || !ValidSeat(seat)) return S_OK;
-  sounds_.PlayerEntered();
+  if (!Waiting(player)) sounds_.PlayerEntered();
   names_[seat] = PlayerName(player);
   FillSide(seat, player);
   RenderCard(seat, player);
@@ -721,7 +753,7 @@ void SnookerGame::EnterGameOver(const TableSnapshot& s) {
   const GameResult& r = s.result;
   if (r.endKind == END_WIN || r.endKind == END_GIVE_UP) {
     if (r.endKind == END_GIVE_UP)
-      scene_.Referee().Show(int(r.winner) == ViewSeat() ? 17 : 16, 0, time_.TickCount());
+      scene_.ShowReferee(int(r.winner) == ViewSeat() ? 17 : 16, 0);
     // A replay's result waits for nothing of the table's: the buttons of a
     // seated player come back when the playback ends.
     if (!replay_.Playing()) resultPending_ = true;
@@ -808,7 +840,7 @@ void SnookerGame::ShowRefereeEvents(const TableSnapshot& s) {
   const RefereeCalls calls = MakeRefereeCalls(in);
   for (const RefereeCalls::Line& line : calls.lines) chat_.ShowReferee(line.text, line.colour);
   const uint32_t now = time_.TickCount();
-  for (int picture : calls.pictures) scene_.Referee().Show(picture, calls.value, now);
+  for (int picture : calls.pictures) scene_.ShowReferee(picture, calls.value);
   if (calls.rising) scene_.Rising().Show(calls.value, SideOf(calls.risingSeat) == 0, now);
 }
 
@@ -898,11 +930,7 @@ void SnookerGame::OnClockTick() {
     case TurnClock::STEP_COUNTED: {
       const int seconds = clock_.Seconds();
       RefreshTopBar();
-      if (autoStart_) {
-        char text[128];
-        std::snprintf(text, sizeof text, GbkText("游戏将在 %d 秒后自动开始"), seconds);
-        chat_.ShowSystem(text);
-      }
+      if (autoStart_ && seconds == 5) AnnounceAutoStart(seconds);
       sounds_.ClockStep(seconds);
       TellClock(seconds);
       break;
@@ -1118,7 +1146,7 @@ ReplayNames SnookerGame::GetNames() {
   if (site_) site_->GetSelf(&self);
   if (self) names.recorder = PlayerName(self);
   // Practice has no seats: the table is the own player's alone.
-  if (names.first.empty() && names.second.empty()) names.first = names.recorder.empty() ? GbkText("练习模式") : names.recorder;
+  if (names.first.empty() && names.second.empty()) names.first = names.recorder.empty() ? GbkText("练习") : names.recorder;
   return names;
 }
 
@@ -1132,6 +1160,9 @@ void SnookerGame::SetNames(const std::string& firstGbk, const std::string& secon
   for (int seat = 0; seat < 2; ++seat) {
     sides_[SideOf(seat)] = TopBarSide{};
     sides_[SideOf(seat)].name = names_[seat];
+    // A replay keeps no faces: each player wears the one the tables give a
+    // player of that name.
+    if (!names_[seat].empty()) sides_[SideOf(seat)].faceId = DefaultFaceAtSeat(names_[seat], seat, names_[0]);
   }
   RefreshTopBar();
 }

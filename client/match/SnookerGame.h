@@ -38,6 +38,7 @@ struct TopBarSide {
   int32_t score = 0;
   bool ready = false;
   bool offline = false;
+  bool waiting = false;  // a kept seat whose player is not at the table
   int result = 0;  // the side display after a game: 0 none, 1 winner, 2 loser
   int faceId = -1;  // the player's face picture, -1 none
 };
@@ -224,6 +225,9 @@ class SnookerGame final : public IGameModule,
   // The own turn's clock at 10 s and in its last 5 s, told on the table.
   void TellClock(int seconds);
   bool clockNoticeShown_ = false;
+  // A kept seat's player who is not at the table (never the own player).
+  bool Waiting(IPlayerInfo* player) const;
+  void AnnounceAutoStart(int seconds);
   void StopClock();
   void Send(uint8_t id, const std::vector<uint8_t>& body = {});
   void SetTimer(uintptr_t id, uint32_t ms);

@@ -1,6 +1,8 @@
 #include "client/match/SnookerScene.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <mutex>
 
@@ -36,7 +38,9 @@ constexpr RECT kStreakRect{218, 128, 595, 271};
 constexpr RECT kSideDisplays[2] = {{40, 222, 140, 322}, {660, 222, 760, 322}};
 // Floating scores: the left one from (100, 200), the right one ending at
 // x 700; both rise to the top of the window in two seconds.
-constexpr int32_t kPopupLeftX = 100, kPopupRightEdge = 700, kPopupTop = 200;
+// The floating scores rise beside each side's name and score boxes (left of
+// the other's), ending under neither.
+constexpr int32_t kPopupLeftX = 150, kPopupRightEdge = 650, kPopupTop = 200, kPopupEndTop = 40;
 constexpr uint32_t kPopupMs = 2000;
 constexpr RECT kBurstRects[6] = {{-40, 40, 143, 183}, {332, 32, 515, 175}, {705, 42, 888, 185},
                                  {-40, 415, 143, 558}, {332, 425, 515, 568}, {705, 420, 888, 563}};
@@ -314,7 +318,7 @@ void SnookerScene::ShowScorePopup(int side, int32_t value) {
   ScorePopup& p = popups_[side == 1 ? 1 : 0];
   p.SetValue(value);
   const int32_t x = side == 1 ? kPopupRightEdge - p.Width() : kPopupLeftX;
-  p.Start({x, kPopupTop}, {x, 0}, kPopupMs, clock_.TickCount());
+  p.Start({x, kPopupTop}, {x, kPopupEndTop}, kPopupMs, clock_.TickCount());
 }
 
 void SnookerScene::ShowResultFigure(int side, bool won) {
@@ -699,6 +703,47 @@ void SnookerScene::TellBreak(bool cueBallOn, int pointsLeft) {
     break_ = 0;
   }
   shotPoints_ = 0;
+}
+
+int32_t SnookerScene::RefereeTop() {
+  std::array<BallPlacement, table::kBallCount> balls{};
+  {
+    std::lock_guard lock(view_.Mutex());
+    view_.Table().GetPlacements(balls.data(), balls.size());
+  }
+  const int32_t h = SystemTextOverlay::kHeight;
+  const int32_t tableTop = TableView::kOriginY, tableBottom = TableView::kOriginY + table::kTableHeight;
+  const int32_t middle = (tableTop + tableBottom) / 2;
+  // The pictures are 360 wide, centred; a ball counts when its circle
+  // reaches the band. The cue ball weighs most, then the notice line.
+  const int32_t left = 400 - 180 - table::kBallRadius, right = 400 + 180 + table::kBallRadius;
+  const RECT notice = notice_.Showing() ? notice_.WindowRect() : RECT{0, 0, 0, 0};
+  int32_t best = middle - h / 2;
+  int bestCost = INT32_MAX;
+  for (int32_t top = tableTop + 4; top + h <= tableBottom - 4; top += 4) {
+    int cost = 0;
+    for (size_t i = 0; i < balls.size(); ++i) {
+      const BallPlacement& b = balls[i];
+      if (!b.onTable) continue;
+      const int32_t x = TableView::kOriginX + b.x, y = TableView::kOriginY + b.y;
+      if (x < left || x > right || y < top - table::kBallRadius || y > top + h + table::kBallRadius) continue;
+      cost += i == 0 ? 100 : 1;
+    }
+    if (notice.bottom > notice.top && top < notice.bottom && top + h > notice.top) cost += 50;
+    // Among equal bands the one nearest the middle of the table.
+    const bool nearer = std::abs(top + h / 2 - middle) < std::abs(best + h / 2 - middle);
+    if (cost < bestCost || (cost == bestCost && nearer)) {
+      best = top;
+      bestCost = cost;
+    }
+  }
+  return best;
+}
+
+bool SnookerScene::ShowReferee(int n, int32_t value) {
+  const bool shown = referee_.Show(n, value, clock_.TickCount(), RefereeTop());
+  if (shown) view_.ResumeFrames();
+  return shown;
 }
 
 void SnookerScene::ShowNotice(const std::string& gbkText, uint32_t colour, uint32_t forMs) {

@@ -172,6 +172,11 @@ class SnookerScene {
   int ShotCount() const { return shotCount_; }
   ActionButtons& Buttons() { return buttons_; }
   SystemTextOverlay& Referee() { return referee_; }
+  // Shows referee picture n with value v in the band of the table that
+  // hides no ball (the cue ball above all) and not the notice line.
+  bool ShowReferee(int n, int32_t value);
+  // The top of that band for the current layout.
+  int32_t RefereeTop();
   RisingValue& Rising() { return rising_; }
   // A short line on the table, kept out of the cue ball's half.
   TableNotice& Notice() { return notice_; }

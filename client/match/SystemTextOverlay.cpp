@@ -4,12 +4,6 @@
 
 #include "client/widgets/DrawAlphaImage.h"
 
-namespace {
-constexpr uint32_t kHoldMs = 600;
-constexpr uint32_t kRiseMs = 2000;
-constexpr uint32_t kGoneAfterHoldMs = 3000;
-}  // namespace
-
 SystemTextOverlay::SystemTextOverlay() { SetControlEnabled(0); }
 
 int SystemTextOverlay::DigitOffset(int n) {
@@ -31,7 +25,7 @@ void SystemTextOverlay::Load(const std::string& dir) {
   SetVisible(0);
 }
 
-bool SystemTextOverlay::Show(int n, int32_t value, uint32_t now) {
+bool SystemTextOverlay::Show(int n, int32_t value, uint32_t now, int32_t top) {
   if (n < 0 || n >= kPictureCount || value < 0) return false;
   IAlphaSurface* pic = pictures_[size_t(n)].GetSurface();
   picture_ = n;
@@ -44,7 +38,7 @@ bool SystemTextOverlay::Show(int n, int32_t value, uint32_t now) {
   height_ = pic && pic->IsValid() ? pic->GetHeight() : 0;
   visibleWidth_ = style_ == STYLE_OPENING ? 0 : width_;
   Invalidate();
-  Place(kTop);
+  Place(top);
   SetVisible(width_ > 0);
   return true;
 }
@@ -68,15 +62,24 @@ void SystemTextOverlay::Tick(uint32_t now) {
   if (!showing_) return;
   const uint32_t elapsed = now - stageStart_;
   switch (stage_) {
-    case STAGE_IN:
-      opacity_ = std::min(255, opacity_ + 4);
-      if (style_ == STYLE_OPENING) visibleWidth_ = std::min(width_, visibleWidth_ + 4);
-      if (opacity_ >= 255 && visibleWidth_ >= width_) {
+    case STAGE_IN: {
+      const uint32_t t = std::min(elapsed, kInMs);
+      // The opening style opens at full strength; the rising one fades in.
+      if (style_ == STYLE_OPENING) {
+        opacity_ = 255;
+        visibleWidth_ = int32_t(int64_t(width_) * t / kInMs);
+      } else {
+        opacity_ = int(255 * t / kInMs);
+      }
+      if (elapsed >= kInMs) {
+        opacity_ = 255;
+        visibleWidth_ = width_;
         stage_ = STAGE_HOLD;
         stageStart_ = now;
       }
       Invalidate();
       break;
+    }
     case STAGE_HOLD:
       if (elapsed >= kHoldMs) {
         stage_ = STAGE_OUT;
@@ -84,20 +87,13 @@ void SystemTextOverlay::Tick(uint32_t now) {
       }
       break;
     case STAGE_OUT:
-      if (style_ == STYLE_RISING) {
-        if (elapsed >= kGoneAfterHoldMs) {
-          Hide();
-          return;
-        }
-        const double f = std::min(1.0, elapsed * 0.0005);
-        opacity_ = int(255 * (1.0 - f));
-        Place(kTop - int32_t((kTop - kRiseTop) * f));
-      } else {
-        opacity_ = std::max(0, opacity_ - 4);
-        visibleWidth_ = std::max(0, visibleWidth_ - 4);
-        Invalidate();
-        if (visibleWidth_ < 5) Hide();
+      // A short fade: the words are read at full strength before it.
+      if (elapsed >= kOutMs) {
+        Hide();
+        return;
       }
+      opacity_ = int(255 * (kOutMs - elapsed) / kOutMs);
+      Invalidate();
       break;
   }
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The referee display: one of 18 pictures ("movie\SystemText\<n>.png") over
 // the table, with the digit of a value drawn into it from the strip
-// "movie\SystemText\Number.png" where the picture has a place for it. Two
-// animation styles: rising (fade in, hold 600 ms, then 2000 ms drifting from
-// y 280 to y 5 while fading out, gone 3000 ms after the hold) and opening
-// (the picture opens from its centre 4 pixels a frame while fading in, holds
-// 600 ms, then closes the same way and is gone below 5 pixels). Driven by the
-// frame tick; a new picture replaces the one shown. Never takes the mouse.
+// "movie\SystemText\Number.png" where the picture has a place for it. It
+// stands where the caller puts it (the scene picks a band of the table that
+// hides no ball) and stays fully legible for its whole life: it comes in
+// within kInMs (rising: fading in; opening: opening from its centre at full
+// strength), holds kHoldMs at full opacity, and goes within kOutMs. Driven by
+// the frame tick; a new picture replaces the one shown. Never takes the mouse.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,8 +17,9 @@
 class SystemTextOverlay : public Control {
  public:
   static constexpr int kPictureCount = 18;
-  static constexpr int32_t kTop = 280;     // where a picture appears
-  static constexpr int32_t kRiseTop = 5;   // where the rising style ends
+  static constexpr int32_t kTop = 280;     // where a picture appears unless told
+  static constexpr int32_t kHeight = 60;   // the pictures' height
+  static constexpr uint32_t kInMs = 150, kHoldMs = 2400, kOutMs = 200;
   enum Style { STYLE_RISING, STYLE_OPENING };
 
   SystemTextOverlay();
@@ -27,7 +28,7 @@ class SystemTextOverlay : public Control {
   void SetStyle(Style style) { style_ = style; }
   Style GetStyle() const { return style_; }
   // Shows picture n with value v; n outside 0..17 or v < 0 is refused (false).
-  bool Show(int n, int32_t value, uint32_t now);
+  bool Show(int n, int32_t value, uint32_t now, int32_t top = kTop);
   void Tick(uint32_t now);
   void Hide();
 

@@ -26,6 +26,7 @@ enum RecordField {
   REC_FACE = 12,
   REC_SEAT = 13,
   REC_READY = 14,
+  REC_AWAY = 15,  // "1": listed for a kept seat, not connected
   REC_FIELDS = 16,
 };
 
@@ -76,6 +77,7 @@ void FillRecord(PlayerInfo& p, const std::string* f) {
   p.faceId = (ParseDecimal(f[REC_FACE]) % 1000 + 1000) % 1000;
   p.seat = uint16_t(ParseDecimal(f[REC_SEAT]));
   if (!f[REC_WATCHER].empty()) p.state = PLAYER_WATCHER;
+  else if (f[REC_AWAY] == "1") p.state = PLAYER_AWAY;
   else p.state = f[REC_READY] == "1" ? PLAYER_READY : PLAYER_SEATED;
 }
 

@@ -7,6 +7,7 @@
 #include "client/widgets/XAlphaBitmap.h"
 #include "interfaces/CanvasModes.h"
 #include "platform/Gbk.h"
+#include "platform/InputFocus.h"
 #include "platform/WindowMessages.h"
 
 int EmotionPicker::OnCreate() {
@@ -114,10 +115,33 @@ int32_t EmotionPicker::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam
         *handled = 1;
       }
       break;
-    case WM_KILLFOCUS: SetVisible(0); break;
+    case WM_KILLFOCUS: {
+      if (!IsVisible()) break;
+      const POINT p = GetCursorPos();
+      swallowToggle_ = p.x >= toggleButton.left && p.x < toggleButton.right && p.y >= toggleButton.top &&
+                       p.y < toggleButton.bottom;
+      SetVisible(0);
+      break;
+    }
     default: break;
   }
   return 0;
+}
+
+void EmotionPicker::Toggle() {
+  if (swallowToggle_) {
+    swallowToggle_ = false;
+    return;
+  }
+  if (IsVisible()) {
+    SetVisible(0);
+    return;
+  }
+  SetVisible(1);
+  if (Site()) {
+    Site()->SetClickFocus(this);
+    Site()->BringToTop(this);
+  }
 }
 
 int32_t EmotionPicker::Draw(ICanvas* canvas) {

@@ -39,6 +39,13 @@ class EmotionPicker : public Control {
   // The chat text of the chosen emotion ("\name.bmp\", GBK).
   std::function<void(const std::string&)> onSend;
 
+  // Opens the picker holding the click focus, so that a press anywhere else
+  // closes it; or closes it. toggleButton: the button that toggles it (a
+  // press there closes the picker, and the click that follows must not open
+  // it again).
+  void Toggle();
+  RECT toggleButton{0, 0, 0, 0};
+
   int32_t Columns() const { return columns_; }
   int32_t Rows() const { return rows_; }
   int32_t HoverRow() const { return hoverRow_; }
@@ -66,4 +73,5 @@ class EmotionPicker : public Control {
   int32_t rows_ = 0;
   int32_t hoverRow_ = -1;
   int32_t hoverColumn_ = -1;
+  bool swallowToggle_ = false;
 };

@@ -1,27 +1,35 @@
 #pragma once
-// A speech bubble over a seat: what a seated player just said, in white 9pt
-// text wrapped inside a dialog frame, with game emotion pictures ("\name.bmp\")
-// drawn inline (DrawEmotionText). Shown by Show, it hides itself when its
-// one-shot window timer runs out (4000 ms); a new text restarts the timer.
+// A speech bubble by a seat: what a seated player just said, one row of white
+// 9pt text with game emotion pictures ("\name.bmp\") drawn inline
+// (DrawEmotionText), on a dark plate sized to its text. It stands on the
+// table's top rail under the speaker's side of the top bar, so it covers no
+// ball or pocket; a line too long for the rail ends with an ellipsis (the
+// message history keeps it whole). Shown by Show, it holds for kShowMs
+// (its one-shot window timer, restarted by a new text), then fades out over
+// kFadeMs in kFadeStepMs steps of the same timer.
 //
 // Window thread only.
 #include <cstdint>
 #include <string>
 
 #include "client/widgets/Control.h"
-#include "client/widgets/XBitmap.h"
 #include "client/widgets/XAlphaBitmap.h"
+#include "client/widgets/XBitmap.h"
 
 class SpeechBubble : public Control {
  public:
-  // The two bubbles: the own seat on the left, the other on the right.
-  static constexpr RECT kLeftRect{4, 64, 148, 181};
-  static constexpr RECT kRightRect{650, 64, 794, 181};
+  // The room each bubble may take: the top rail between a corner pocket and
+  // the middle one, the own seat's on the left, the other's on the right. A
+  // left bubble grows from the left edge, a right one from the right edge.
+  static constexpr RECT kLeftRect{56, 80, 376, 105};
+  static constexpr RECT kRightRect{424, 80, 744, 105};
   static constexpr uintptr_t kLeftTimer = 9603;
   static constexpr uintptr_t kRightTimer = 9605;
   static constexpr uint32_t kShowMs = 4000;
-  // The text area inside the frame.
-  static constexpr RECT kTextInset{10, 9, 14, 14};  // left, top, right, bottom margins
+  static constexpr uint32_t kFadeMs = 400;
+  static constexpr uint32_t kFadeStepMs = 40;
+  static constexpr int32_t kPadX = 6;       // text from the plate's sides
+  static constexpr int32_t kEmotionSide = 22;  // the game emotion pictures
 
   explicit SpeechBubble(uintptr_t timerId) : timerId_(timerId) {}
   ~SpeechBubble() override;
@@ -32,6 +40,13 @@ class SpeechBubble : public Control {
   void Show(const std::string& gbkText);
   const std::string& Text() const { return text_; }
   uintptr_t TimerId() const { return timerId_; }
+  int Opacity() const { return opacity_; }
+  // The width the text needs on one row (words and pictures), uncut.
+  static int32_t TextWidth(const std::string& gbkText);
+  // The text cut to fit maxWidth on one row, ending in "..." when cut.
+  static std::string FitOneRow(const std::string& gbkText, int32_t maxWidth);
+  // What the bubble shows (the text, or its start when cut).
+  const std::string& Shown() const { return shown_; }
 
  protected:
   int OnCreate() override;
@@ -40,12 +55,18 @@ class SpeechBubble : public Control {
   void OnVisibleChanged(int visible) override;
 
  private:
-  void Render();
+  void Render(int32_t width);
+  void StopTimer();
 
   uintptr_t timerId_;
   std::string programDir_ = ".";
-  XAlphaBitmap frame_;
-  XBitmap surface_;
+  RECT room_{0, 0, 0, 0};   // the rectangle created with
+  bool growsLeft_ = false;  // anchored at the room's right edge
+  XAlphaBitmap plate_;      // plate, edge and text, faded as one
+  XBitmap text_surface_;
   std::string text_;
+  std::string shown_;
+  int opacity_ = 255;
+  bool fading_ = false;
   bool timerRunning_ = false;
 };

@@ -94,6 +94,14 @@ void ReplayPanel::SetNames(const std::string& firstGbk, const std::string& secon
   if (mode_ != Mode::Playback) return;
   status_.FillColour(COLOUR_KEY);
   const uint32_t f = DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+  // One name (practice): it stands alone, without a "VS" facing nobody.
+  if (firstGbk.empty() != secondGbk.empty()) {
+    const std::string& only = firstGbk.empty() ? secondGbk : firstGbk;
+    RECT all{0, 0, kStatusW, kStatusH};
+    status_.dc.DrawText(only.c_str(), int32_t(only.size()), &all, f);
+    Invalidate();
+    return;
+  }
   RECT left{0, 0, kNameWidth, kStatusH};
   status_.dc.DrawText(firstGbk.c_str(), int32_t(firstGbk.size()), &left, f);
   RECT vs{kNameWidth, 0, kNameWidth + kVsWidth, kStatusH};

@@ -35,7 +35,7 @@ TEST_F(BubbleTest, BothBubblesDrawn) {
   ExpectScreen(host.root.GetCanvas(), RECT{0, 56, 800, 190}, "bubbles");
 }
 
-TEST_F(BubbleTest, HidesAfterFourSecondsAndNewTextRestartsTheTimer) {
+TEST_F(BubbleTest, FadesAfterFourSecondsAndNewTextRestartsTheTimer) {
   left.Show("a");
   host.clock.Advance(3000);
   host.Pump();
@@ -43,14 +43,45 @@ TEST_F(BubbleTest, HidesAfterFourSecondsAndNewTextRestartsTheTimer) {
   host.clock.Advance(3999);
   host.Pump();
   EXPECT_TRUE(left.IsVisible()) << "the second text has its own 4000 ms";
+  EXPECT_EQ(left.Opacity(), 255);
   host.clock.Advance(1);
   host.Pump();
+  EXPECT_TRUE(left.IsVisible());
+  EXPECT_LT(left.Opacity(), 255) << "fading";
+  for (uint32_t t = 0; t < SpeechBubble::kFadeMs; t += SpeechBubble::kFadeStepMs) {
+    host.clock.Advance(SpeechBubble::kFadeStepMs);
+    host.Pump();
+  }
   EXPECT_FALSE(left.IsVisible());
-  // One shot: shown again later, it lasts its full time again.
-  right.Show("c");
-  host.clock.Advance(4000);
+  // One shot: shown again later, it is whole again and lasts its full time.
+  left.Show("c");
+  EXPECT_EQ(left.Opacity(), 255);
+  host.clock.Advance(3999);
   host.Pump();
-  EXPECT_FALSE(right.IsVisible());
+  EXPECT_TRUE(left.IsVisible());
+}
+
+// A bubble is as wide as its words (up to its room) and stands on the top
+// rail, above the balls and clear of the pockets: the own on the left from
+// x 56, the other's on the right up to x 744.
+TEST_F(BubbleTest, SizedToItsTextOnTheRail) {
+  left.Show(GbkText("好"));
+  right.Show(GbkText("\\smile.bmp\\"));
+  const RECT l = left.WindowRect(), r = right.WindowRect();
+  EXPECT_EQ(l.left, 56);
+  EXPECT_LT(l.right - l.left, 40);
+  EXPECT_EQ(r.right, 744);
+  EXPECT_LT(r.right - r.left, 40);
+  for (const RECT& b : {l, r}) {
+    EXPECT_GE(b.top, 80);
+    EXPECT_LE(b.bottom, 105) << "the balls' area starts at y 105";
+  }
+  left.Show(std::string(600, 'x'));
+  EXPECT_LE(left.WindowRect().right, SpeechBubble::kLeftRect.right) << "long lines are cut, not widened";
+  EXPECT_EQ(left.Shown().substr(left.Shown().size() - 3), "...");
+  EXPECT_EQ(left.Text().size(), 600u) << "the text itself is kept";
+  PaintAll();
+  ExpectScreen(host.root.GetCanvas(), RECT{0, 76, 800, 110}, "bubbles_small");
 }
 
 class QuickChatTest : public ChatFixture {

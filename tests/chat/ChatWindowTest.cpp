@@ -9,11 +9,14 @@
 #include <memory>
 
 #include "ChatScreens.h"
+#include "client/net/PlayerInfo.h"
 #include "client/shell/CuevoraApp.h"
+#include "client/shell/ShellDialog.h"
 #include "platform/Gbk.h"
 #include "platform/InputFocus.h"
 #include "platform/ManualClock.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/OwnPlayer.h"
 
 namespace {
 
@@ -42,6 +45,8 @@ class ChatWindow : public testing::Test {
     Window().SendMessage(WM_LBUTTONUP, 0, MakePointParam(x, y));
     app_->Queue().PumpPending();
   }
+  // The shell knows the own player, as at a table: chat can reach someone.
+  void SitAtTable() { ListOwnPlayer(app_->Shell()->Directory(), "小明"); }
   void ClickBarButton(SnookerScene::BarButton b) {
     const RECT r = Game().Scene().MessageBarButton(b).WindowRect();
     Click(r.left + 5, r.top + 5);
@@ -96,6 +101,7 @@ TEST_F(ChatWindow, HistoryBubblesAndHelpInTheWindow) {
 }
 
 TEST_F(ChatWindow, QuickChatOpensFromItsButtonAndClosesAgain) {
+  SitAtTable();
   QuickChatMenu& menu = Game().ChatUi().QuickChat();
   ClickBarButton(SnookerScene::BAR_QUICK_CHAT);
   ASSERT_TRUE(menu.IsVisible());
@@ -105,6 +111,44 @@ TEST_F(ChatWindow, QuickChatOpensFromItsButtonAndClosesAgain) {
   ASSERT_TRUE(menu.IsVisible());
   Click(400, 300);
   EXPECT_FALSE(menu.IsVisible()) << "a click on the table closes it";
+}
+
+// Alone at practice nothing carries a line: each way of chatting says so on
+// the table (and in the history) instead of opening a picker or menu whose
+// choice would go nowhere; the typed line stays in its box. At a table the
+// same buttons open their panels.
+TEST_F(ChatWindow, ChatAloneAtPracticeSaysWhyAndOpensNothing) {
+  SnookerScene& scene = Game().Scene();
+  MatchPanels& panels = Game().Panels();
+  ChatPanels& ui = Game().ChatUi();
+  const std::string refused = GbkText("练习模式不能聊天");
+  const size_t linesBefore = ui.History().LineCount();
+
+  ClickBarButton(SnookerScene::BAR_EMOTION);
+  EXPECT_FALSE(panels.Picker().IsVisible());
+  ASSERT_TRUE(scene.Notice().Showing());
+  EXPECT_EQ(scene.Notice().Text(), refused);
+  scene.PaintDirty();
+  ExpectScreen(scene.Canvas(), scene.Notice().WindowRect(), "window_chat_refused");
+
+  scene.Notice().Hide();
+  ClickBarButton(SnookerScene::BAR_QUICK_CHAT);
+  EXPECT_FALSE(ui.QuickChat().IsVisible());
+  EXPECT_TRUE(scene.Notice().Showing());
+
+  scene.Notice().Hide();
+  scene.ChatBox().SetText(GbkText("你好"));
+  ClickBarButton(SnookerScene::BAR_SEND);
+  EXPECT_TRUE(scene.Notice().Showing());
+  EXPECT_EQ(scene.ChatBox().GetText(), GbkText("你好")) << "the line is kept for when it can go";
+  EXPECT_EQ(ui.History().LineCount(), linesBefore + 3) << "each refusal is told in the history too";
+
+  // At a table (the shell knows the own player) the buttons open their panels.
+  SitAtTable();
+  scene.Notice().Hide();
+  ClickBarButton(SnookerScene::BAR_EMOTION);
+  EXPECT_TRUE(panels.Picker().IsVisible());
+  EXPECT_FALSE(scene.Notice().Showing());
 }
 
 TEST_F(ChatWindow, HelpOpensAtTheTableOnlyWhenTheOptionsAskForIt) {

@@ -295,10 +295,11 @@ TEST_F(MatchChatTest, PlayerEvents) {
   chat.ShowPlayerEvent(MatchChat::PLAYER_OFFLINE, seated);
   chat.ShowPlayerEvent(MatchChat::PLAYER_BACK, seated);
   chat.ShowPlayerEvent(MatchChat::PLAYER_BACK, nullptr);
-  ASSERT_EQ(lines.size(), 4u);
-  const char* texts[] = {"", "走了", "断线了", "回来了"};
-  const char* names[] = {"【乙】", "【乙】", "【甲】", "【甲】"};
-  for (size_t i = 0; i < 4; ++i) {
+  // An arrival has no words of its own: it adds no (empty) line.
+  ASSERT_EQ(lines.size(), 3u);
+  const char* texts[] = {"走了", "断线了", "回来了"};
+  const char* names[] = {"【乙】", "【甲】", "【甲】"};
+  for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(lines[i].prefix, GbkText(names[i])) << i;
     EXPECT_EQ(lines[i].text, GbkText(texts[i])) << i;
     EXPECT_EQ(lines[i].prefixColour, 0xF0F000u);

@@ -4,6 +4,7 @@
 // a game with its timing, leaving, and the room events.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 
 #include "client/net/GameMessages.h"
@@ -11,6 +12,7 @@
 #include "client/table/BallTable.h"
 #include "platform/WindowMessages.h"
 #include "tests/match/MatchFixture.h"
+#include "tests/support/ScreenCompare.h"
 
 namespace {
 
@@ -43,6 +45,38 @@ TEST_F(MatchFlow, JoiningOffersStartAndStartSendsTheReadyMessage) {
   EXPECT_EQ(again[0].body, (Bytes{0}));
 }
 
+// A seat the server keeps for a player who is not connected (a planned
+// opponent before it joins, or after it left) is listed with its last field
+// "1": the top bar shows it waiting, without face, score or card, until the
+// player's own record arrives. The own record is never shown waiting.
+TEST_F(MatchFlow, AKeptSeatShowsWaitingUntilItsPlayerIsThere) {
+  auto away = [](std::string record) {
+    record.back() = '1';
+    return record;
+  };
+  Connect();
+  Deliver(Room(ROOM_TABLE, 2, away(PlayerRecord("me", 11, 0)) + "`" + away(PlayerRecord("bob", 12, 1))));
+  Game().ChatUi().Help().SetVisible(0);
+  SeatBar& bar = Scene().Bar();
+  EXPECT_FALSE(bar.Waiting(SeatBar::SIDE_OWN));
+  ASSERT_TRUE(bar.Waiting(SeatBar::SIDE_OTHER));
+  EXPECT_EQ(bar.Name(SeatBar::SIDE_OTHER), "bob");
+  for (const std::string& line : TakeLines()) EXPECT_EQ(line.find("bob"), std::string::npos) << line;
+  Scene().PaintDirty();
+  ExpectSameAsReference(Scene().Canvas()->GetRow(23) + 428, 372, 57, Scene().Canvas()->GetDesc()->pitch,
+                        std::filesystem::absolute("waiting_seat.png"),
+                        std::filesystem::path(CUEVORA_MATCH_REFS) / "waiting_seat.png");
+
+  Deliver(Room(ROOM_TABLE, 4, PlayerRecord("bob", 12, 1)));
+  EXPECT_FALSE(bar.Waiting(SeatBar::SIDE_OTHER)) << "bob is there";
+  EXPECT_EQ(bar.Name(SeatBar::SIDE_OTHER), "bob");
+
+  Deliver(Room(ROOM_LEAVE, 0, "bob"));
+  Deliver(Room(ROOM_TABLE, 2, PlayerRecord("me", 11, 0) + "`" + away(PlayerRecord("bob", 12, 1))));
+  EXPECT_TRUE(bar.Waiting(SeatBar::SIDE_OTHER)) << "gone again";
+  EXPECT_FALSE(bar.Waiting(SeatBar::SIDE_OWN));
+}
+
 TEST_F(MatchFlow, TheOtherPlayerReadyStartsTheCountdownThatPressesStart) {
   JoinTable();
   TakeLines();
@@ -51,8 +85,8 @@ TEST_F(MatchFlow, TheOtherPlayerReadyStartsTheCountdownThatPressesStart) {
   EXPECT_TRUE(Game().Side(1).ready);
   EXPECT_EQ(Game().Turn().Seconds(), 10);
   Advance(10000);
-  Lines want;
-  for (int i = 9; i >= 0; --i) want.push_back("【系统消息】:游戏将在 " + std::to_string(i) + " 秒后自动开始");
+  // One line as the count starts and one at five seconds, not one a second.
+  const Lines want = {"【系统消息】:游戏将在 10 秒后自动开始", "【系统消息】:游戏将在 5 秒后自动开始"};
   EXPECT_EQ(TakeLines(), want);
   EXPECT_TRUE(Sent().empty());
   Advance(1000);  // one tick after 0: Start

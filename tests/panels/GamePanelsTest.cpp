@@ -16,10 +16,12 @@
 #include "client/shell/ShellDialog.h"
 #include "platform/FilePath.h"
 #include "platform/Gbk.h"
+#include "platform/InputFocus.h"
 #include "platform/Files.h"
 #include "platform/ManualClock.h"
 #include "platform/PngWriter.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/OwnPlayer.h"
 #include "tests/support/ScreenCompare.h"
 
 namespace {
@@ -46,12 +48,17 @@ class GamePanels : public testing::Test {
 
   PlayWindow& Window() { return *app_->Shell()->GameWindow(); }
   SnookerGame& Game() { return Window().Game(); }
+  // As the OS window does: the cursor position follows the mouse.
   void Click(int x, int y) {
+    NoteCursorPos(x, y);
     Window().SendMessage(WM_MOUSEMOVE, 0, MakePointParam(x, y));
     Window().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointParam(x, y));
     Window().SendMessage(WM_LBUTTONUP, 0, MakePointParam(x, y));
     app_->Queue().PumpPending();
   }
+  // The shell knows the own player, as at a table: chat can reach someone,
+  // so the emotion button opens the picker (alone at practice it says why not).
+  void SitAtTable() { ListOwnPlayer(app_->Shell()->Directory(), "小明"); }
   void Frame() {
     clock_.Advance(16);
     Game().Scene().OnFrame();
@@ -93,6 +100,7 @@ TEST_F(GamePanels, SettingsButtonOpensTheSettingsAndAWallpaperTakesEffectAndIsSa
 }
 
 TEST_F(GamePanels, EmotionButtonOpensThePickerAndSettingsHideIt) {
+  SitAtTable();
   MatchPanels& panels = Game().Panels();
   Click(62, 565);  // the emotion button
   ASSERT_TRUE(panels.Picker().IsVisible());
@@ -103,10 +111,28 @@ TEST_F(GamePanels, EmotionButtonOpensThePickerAndSettingsHideIt) {
   EXPECT_FALSE(panels.Picker().IsVisible()) << "the settings take the picker's place";
 }
 
+// The picker closes as a menu does: a press anywhere else, or on its own
+// button (whose click then does not open it again).
+TEST_F(GamePanels, TheEmotionPickerClosesOnAClickElsewhereOrOnItsButton) {
+  SitAtTable();
+  MatchPanels& panels = Game().Panels();
+  Click(62, 565);
+  ASSERT_TRUE(panels.Picker().IsVisible());
+  Click(600, 300);  // the table
+  EXPECT_FALSE(panels.Picker().IsVisible());
+  Click(62, 565);
+  ASSERT_TRUE(panels.Picker().IsVisible());
+  Click(62, 565);
+  EXPECT_FALSE(panels.Picker().IsVisible()) << "its own button closes it";
+  Click(62, 565);
+  EXPECT_TRUE(panels.Picker().IsVisible());
+}
+
 // The picker opens above the message bar and clear of the buttons below the
 // table: with it open, the practice button still takes its click (over the
 // button, the picker used to take it as a chosen emotion).
 TEST_F(GamePanels, TheOpenEmotionPickerLeavesThePracticeButtonFree) {
+  SitAtTable();
   MatchPanels& panels = Game().Panels();
   Click(62, 565);  // the emotion button
   ASSERT_TRUE(panels.Picker().IsVisible());

@@ -11,6 +11,7 @@
 
 #include "client/net/ChatRecord.h"
 #include "client/net/GameMessageId.h"
+#include "client/net/RoomMessages.h"
 #include "client/shell/ShellDialog.h"
 #include "platform/Gbk.h"
 #include "platform/ManualClock.h"
@@ -51,6 +52,13 @@ class ChatLine : public ::testing::Test {
       return server.Received().size() >= 15;
     }));
     greeting = server.Received().size();
+    // The table lists its players, the own one among them, as a server does
+    // at once: chat then has someone to reach.
+    std::vector<uint8_t> list = {2};
+    const std::string record = "me`11`0`100``10`0`0`5`3`1`0`12`0`0`0";
+    list.insert(list.end(), record.begin(), record.end());
+    server.Write(LoopbackServer::Frame(ROOM_TABLE, list));
+    ASSERT_TRUE(PumpUntil(queue, [&] { return shell->Directory().Self() != nullptr; }));
   }
   PlayWindow& Window() { return *shell->GameWindow(); }
   CMyEdit& Box() { return Window().Game().Scene().ChatBox(); }

@@ -5,6 +5,7 @@
 // references instead (scripts/update-screens.sh).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -144,24 +145,58 @@ TEST_F(PlayScreen, BreakOffInMotionAndPotBurst) {
 
 TEST_F(PlayScreen, RefereePictureWithItsDigit) {
   // Picture 8 (the cue ball hit nothing) carries its digit at x 234.
+  StartPracticeInHand();
   SystemTextOverlay& referee = Scene().Referee();
   referee.SetStyle(SystemTextOverlay::STYLE_RISING);
-  ASSERT_TRUE(referee.Show(8, 4, clock_.TickCount()));
-  for (int i = 0; i < 70; ++i) Frame();  // faded in: 4 a frame up to 255
+  ASSERT_TRUE(Scene().ShowReferee(8, 4));
+  for (int i = 0; i < 10; ++i) Frame();  // faded in within 150 ms
   EXPECT_EQ(referee.Opacity(), 255);
   ExpectScreen("referee_foul_4");
   // Refused: an unknown picture or a negative value.
-  EXPECT_FALSE(referee.Show(18, 1, clock_.TickCount()));
-  EXPECT_FALSE(referee.Show(3, -1, clock_.TickCount()));
-  // The rising style drifts up and is gone 3000 ms after the 600 ms hold.
-  clock_.Advance(600);
+  EXPECT_FALSE(Scene().ShowReferee(18, 1));
+  EXPECT_FALSE(Scene().ShowReferee(3, -1));
+  // Full strength, in place, for its whole hold; then gone within 200 ms.
+  const RECT at = referee.WindowRect();
+  clock_.Advance(SystemTextOverlay::kHoldMs - 100);
   Scene().OnFrame();
-  clock_.Advance(1000);
+  EXPECT_EQ(referee.Opacity(), 255);
+  EXPECT_EQ(referee.WindowRect().top, at.top);
+  clock_.Advance(100);
   Scene().OnFrame();
-  EXPECT_EQ(referee.WindowRect().top, 280 - (280 - 5) / 2);
-  clock_.Advance(2000);
+  clock_.Advance(SystemTextOverlay::kOutMs);
   Scene().OnFrame();
   EXPECT_EQ(referee.Picture(), -1);
+}
+
+// The referee picture takes a band of the table that covers no ball: never
+// the cue ball, wherever it stands, and not the racked balls on the spots.
+TEST_F(PlayScreen, RefereePictureHidesNoBall) {
+  StartPracticeInHand();
+  for (const int cueY : {40, 192, 300}) {
+    {
+      std::lock_guard lock(Scene().View().Mutex());
+      BallTable& table = Scene().View().Table();
+      std::array<BallPlacement, table::kBallCount> balls{};
+      table.GetPlacements(balls.data(), balls.size());
+      balls[0] = BallPlacement{372, cueY, 1};  // under the picture's middle
+      table.SetPlacements(balls.data(), balls.size());
+    }
+    ASSERT_TRUE(Scene().ShowReferee(0, 1));
+    const RECT r = Scene().Referee().WindowRect();
+    std::array<BallPlacement, table::kBallCount> balls{};
+    {
+      std::lock_guard lock(Scene().View().Mutex());
+      Scene().View().Table().GetPlacements(balls.data(), balls.size());
+    }
+    for (size_t i = 0; i < balls.size(); ++i) {
+      if (!balls[i].onTable) continue;
+      const int x = 28 + balls[i].x, y = 105 + balls[i].y;
+      const bool covered = x + 10 > r.left && x - 10 < r.right && y + 10 > r.top && y - 10 < r.bottom;
+      EXPECT_FALSE(covered) << "ball " << i << " with the cue ball at y " << cueY;
+    }
+    EXPECT_GE(r.top, 105);
+    EXPECT_LE(r.bottom, 105 + 384);
+  }
 }
 
 // Both seats filled as a match fills them: names, scores, faces; the award
@@ -264,13 +299,16 @@ TEST_F(PlayScreen, ScoresFloatUpFromBothSides) {
   Scene().ShowScorePopup(1, -12);
   EXPECT_EQ(Scene().Popup(0).Width(), 48);  // plus and one digit
   EXPECT_EQ(Scene().Popup(1).Width(), 72);  // minus and two digits
-  EXPECT_EQ(Scene().Popup(1).Position().x, 700 - 72);
+  // Beside the name and score boxes, not on them: the own from x 150, the
+  // other's ending at x 650; they rise to y 40 at most.
+  EXPECT_EQ(Scene().Popup(0).Position().x, 150);
+  EXPECT_EQ(Scene().Popup(1).Position().x, 650 - 72);
   Frame();
   ExpectScreen("score_popups_start");
   clock_.Advance(600);
   Frame();
   // 632 ms after the start: (632 - 100) / 2000 of the way up, faded as far.
-  EXPECT_EQ(Scene().Popup(0).Position().y, 200 - 200 * 532 / 2000);
+  EXPECT_EQ(Scene().Popup(0).Position().y, 200 - 160 * 532 / 2000);
   EXPECT_EQ(Scene().Popup(0).Alpha(), int((1 - 532 / 2000.0) * 255));
   EXPECT_EQ(Scene().Popup(0).DrawMode(), 7);
   ExpectScreen("score_popups_rising");

@@ -112,6 +112,20 @@ TEST(ReplayPanels, MatchTheReferencePicture) {
                         fs::path(CUEVORA_TEST_SOURCE_DIR) / "ref" / "replay_panels.png");
 }
 
+// A practice replay has one name: it stands alone, with no "VS" facing nobody.
+TEST(ReplayPanels, APracticeReplayShowsItsOneNameAlone) {
+  Panels p;
+  p.playback.SetNames(Utf8ToGbk("练习"), "");
+  p.playback.ShowProgress(3, 12);
+  p.host.root.Invalidate();
+  p.host.Paint();
+  ICanvas* canvas = p.host.root.GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  ExpectSameAsReference(canvas->GetRow(8) + 8, 254, 70, canvas->GetDesc()->pitch,
+                        fs::absolute("../replay_panel_practice.png"),
+                        fs::path(CUEVORA_TEST_SOURCE_DIR) / "ref" / "replay_panel_practice.png");
+}
+
 TEST(ReplayPanels, ButtonsDriveThePlayer) {
   Panels p;
   const fs::path dir = fs::absolute("replay_panel_" + std::to_string(getpid()));

@@ -103,6 +103,41 @@ TEST(ServerGreeting, ListsThePlayersAndRefusesAWrongGreeting) {
   EXPECT_TRUE(bad.Closed());
 }
 
+// A planned seat is listed from the start so that its player finds itself,
+// but marked away (the record's last field) until that player binds, and
+// again once it left: a client then shows the seat as waiting, not taken.
+TEST(ServerBinding, AKeptSeatIsListedAwayUntilItsPlayerIsThere) {
+  ServerConfig config;
+  config.plan = {{"Alice", "Bob"}};
+  TestServer server(config);
+  // The last field of the named player's record in a list.
+  auto awayField = [](const std::string& list, const std::string& name) {
+    const std::vector<std::string> f = SplitText(list, '`');
+    for (size_t at = 0; at + 16 <= f.size(); at += 16)
+      if (f[at] == name) return f[at + 15];
+    return std::string("unlisted");
+  };
+  auto isList = [](const Received& r) { return r.IsRoom(ROOM_TABLE, 2); };
+  Peer alice(server.Port());
+  alice.Greet();
+  auto first = alice.Until(isList);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(awayField(first->Text(1), "Alice"), "1");
+  EXPECT_EQ(awayField(first->Text(1), "Bob"), "1");
+
+  Peer bob(server.Port());
+  bob.Greet();
+  bob.Ready("Bob");
+  auto joined = alice.Until([](const Received& r) { return r.IsRoom(ROOM_TABLE, 4); });
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(awayField(joined->Text(1), "Bob"), "0") << "there now";
+
+  bob.Close();
+  auto after = alice.Until(isList);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(awayField(after->Text(1), "Bob"), "1") << "gone again, the seat still kept";
+}
+
 TEST(ServerBinding, SeatsPlayersAndRefusesClashingNames) {
   TestServer server;
   Peer alice(server.Port()), watcher(server.Port());
@@ -113,7 +148,7 @@ TEST(ServerBinding, SeatsPlayersAndRefusesClashingNames) {
   // Its own record comes back in a list, seated, ready, at seat 0.
   auto list = alice.Until([](const Received& r) { return r.IsRoom(ROOM_TABLE, 2) && r.Text(1).size() > 0; });
   ASSERT_TRUE(list);
-  EXPECT_EQ(list->Text(1), "Alice`1001`0`0``0`0`0`0`0`0`0`0`0`1`0");
+  EXPECT_EQ(list->Text(1), "Alice`1001`0`0``0`0`0`0`0`0`0`143`0`1`0");
   auto joined = watcher.Until([](const Received& r) { return r.IsRoom(ROOM_TABLE, 4); });
   ASSERT_TRUE(joined);
   auto ready = watcher.Until([](const Received& r) { return r.IsRoom(ROOM_READY, 1); });

@@ -1,4 +1,6 @@
-// The built-in faces (procedural portraits) and the emotion pictures.
+// The built-in faces (procedural portraits) and the emotion pictures. Each
+// face emotion has its own face colour and bold features, so that the 22-pixel
+// pictures tell apart at a glance.
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -139,6 +141,26 @@ struct EmotionLook {
   Colour symbolColour;
 };
 
+// The face colour of an emotion: warm yellow unless its mood has its own.
+Colour FaceColour(std::string_view name) {
+  struct Tint {
+    std::string_view name;
+    Colour colour;
+  };
+  static const Tint kTints[] = {
+      {"angry", Rgb(240, 96, 60)},     {"cold", Rgb(150, 205, 255)},   {"cry", Rgb(140, 190, 250)},
+      {"sad", Rgb(170, 190, 230)},     {"sorry", Rgb(200, 200, 235)},  {"dizzy", Rgb(180, 230, 120)},
+      {"sweat", Rgb(230, 235, 150)},   {"bored", Rgb(205, 205, 190)},  {"sleep", Rgb(200, 185, 255)},
+      {"love", Rgb(255, 150, 190)},    {"kiss", Rgb(255, 170, 200)},   {"blush", Rgb(255, 185, 150)},
+      {"shy", Rgb(255, 196, 170)},     {"money", Rgb(130, 220, 120)},  {"confused", Rgb(215, 195, 255)},
+      {"shock", Rgb(255, 240, 150)},   {"proud", Rgb(255, 170, 50)},   {"cool", Rgb(120, 200, 230)},
+      {"laugh", Rgb(255, 210, 60)},    {"doubt", Rgb(230, 210, 170)},  {"surprise", Rgb(255, 225, 110)},
+  };
+  for (const Tint& t : kTints)
+    if (t.name == name) return t.colour;
+  return Rgb(252, 200, 40);
+}
+
 const EmotionLook kLooks[] = {
     {"angry", Eyes::Dots, Mouth::Sad, nullptr, false, {}},
     {"applause", Eyes::Happy, Mouth::Grin, "!", false, Rgb(255, 255, 255)},
@@ -185,12 +207,12 @@ const EmotionLook kLooks[] = {
 };
 
 void DrawEyes(cairo_t* cr, Eyes eyes, double cx, double cy) {
-  SetColour(cr, Rgb(60, 34, 10));
-  cairo_set_line_width(cr, 1.3);
+  SetColour(cr, Rgb(40, 24, 8));
+  cairo_set_line_width(cr, 1.7);
   for (int side : {-1, 1}) {
-    const double x = cx + side * 3.6, y = cy - 1.5;
+    const double x = cx + side * 3.8, y = cy - 1.8;
     switch (eyes) {
-      case Eyes::Dots: cairo_arc(cr, x, y, 1.3, 0, 2 * M_PI), cairo_fill(cr); break;
+      case Eyes::Dots: cairo_arc(cr, x, y, 1.7, 0, 2 * M_PI), cairo_fill(cr); break;
       case Eyes::Wide:
         cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
         SetColour(cr, Rgb(255, 255, 255));
@@ -233,9 +255,9 @@ void DrawEyes(cairo_t* cr, Eyes eyes, double cx, double cy) {
 }
 
 void DrawMouth(cairo_t* cr, Mouth mouth, double cx, double cy) {
-  SetColour(cr, Rgb(110, 40, 20));
-  cairo_set_line_width(cr, 1.3);
-  const double y = cy + 3;
+  SetColour(cr, Rgb(90, 30, 15));
+  cairo_set_line_width(cr, 1.7);
+  const double y = cy + 3.5;
   switch (mouth) {
     case Mouth::Smile: cairo_arc(cr, cx, y - 1.5, 3.5, 0.15 * M_PI, 0.85 * M_PI), cairo_stroke(cr); break;
     case Mouth::Grin:
@@ -285,16 +307,11 @@ Painted PaintEmotion(const AssetFile& f) {
   if (look->faceless && !hasGlyphFace) {
     DrawSymbol(pen, look->symbol, c, c, 19, look->symbolColour);
   } else if (!look->faceless) {
-    DrawBall(pen, c, c, c - 1.2, Rgb(252, 200, 40));
+    DrawBall(pen, c, c, c - 1.2, FaceColour(name));
     cairo_arc(pen, c, c, c - 1.2, 0, 2 * M_PI);
-    SetColour(pen, Rgb(150, 90, 10));
-    cairo_set_line_width(pen, 1);
+    SetColour(pen, Rgb(70, 50, 30));
+    cairo_set_line_width(pen, 1.2);
     cairo_stroke(pen);
-    if (name == "angry") {
-      cairo_arc(pen, c, c, c - 1.7, 0, 2 * M_PI);
-      SetColour(pen, Rgb(230, 60, 30, 0.45));
-      cairo_fill(pen);
-    }
     if (name == "blush" || name == "shy") {
       SetColour(pen, Rgb(240, 100, 100, 0.6));
       cairo_arc(pen, c - 6, c + 2.5, 2, 0, 2 * M_PI);
