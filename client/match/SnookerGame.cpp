@@ -718,6 +718,9 @@ void SnookerGame::EnterBallsMoving(const TableSnapshot& s) {
 
 void SnookerGame::EnterGameOver(const TableSnapshot& s) {
   StopClock();
+  // Nothing is on once the frame is over: the ring and the dimming go.
+  scene_.View().SetTargetMarker(255);
+  scene_.View().SetBallsOn(0);
   const GameResult& r = s.result;
   if (r.endKind == END_WIN || r.endKind == END_GIVE_UP) {
     if (r.endKind == END_GIVE_UP)
