@@ -22,7 +22,8 @@ constexpr RECT kMessageBar{0, 516, 547, 600};
 constexpr RECT kPottedTray{6, 522, 322, 550};
 constexpr int32_t kPottedBall = 20;
 constexpr size_t kMaxPotted = 40;
-constexpr RECT kPointsRect{548, 499, 695, 527};
+// Below the action buttons, beside the shot panel: off the table's rail.
+constexpr RECT kPointsRect{396, 564, 543, 592};
 // The message-bar buttons: send beside the chat line, the others in the row
 // between the potted-ball tray and the chat line (left: emotion and quick
 // chat, right: settings and history, ending with the chat line).

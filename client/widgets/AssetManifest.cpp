@@ -80,9 +80,10 @@ std::vector<AssetRecord> BuildManifest() {
       One(asset::kBallHalo, K::Tga, 32, 32),
       Range(asset::kLabelledBallPattern, K::Tga, 1, 7, 20, 20),
       One(asset::kGhostBall, K::Tga, 20, 20),
+      One(asset::kAnyColourBall, K::Tga, 20, 20),
       Range(asset::kTargetPattern, K::Png, 1, 3, 50, 48),
       Range(asset::kDeskPattern, K::Jpeg, 1, 12, 800, 444),
-      Range(asset::kDeskThumbPattern, K::Gif, 0, 7, 180, 16),
+      Range(asset::kDeskThumbPattern, K::Gif, 0, asset::kDeskThumbCount - 1, 180, 16),
       One(asset::kDeskSelected, K::Bmp, 200, 18),
       One(asset::kDeskHover, K::Bmp, 200, 18),
 
