@@ -768,6 +768,9 @@ void SnookerGame::ShowResult() {
       block.reason = FormatGbk("%s超时次数过多", name);
   }
   chatUi_.MakeWayForPlay();
+  // The panel shows the local (or watched) player on the left, as the top
+  // bar does: side 0 on the left.
+  panels_.Result().figure = [this](bool left) { return scene_.FigurePicture(left ? 0 : 1); };
   panels_.ShowResult(block);
   if (ValidSeat(r.winner)) {
     scene_.ShowResultFigure(SideOf(r.winner), true);

@@ -32,9 +32,6 @@ constexpr const char* kBarButtonFiles[SnookerScene::BAR_BUTTON_COUNT] = {
     "image\\theme\\btn_send.bmp", "image\\theme\\btn_emotion.bmp", "image\\theme\\btn_quickchat.bmp",
     "image\\theme\\btn_setting.bmp", "image\\theme\\btn_historymsg.bmp"};
 constexpr RECT kStreakRect{218, 128, 595, 271};
-// The win and loss figures flank the result panel (143..657 across), level
-// with its faces, each on its player's side of the table.
-constexpr RECT kSideDisplays[2] = {{40, 222, 140, 322}, {660, 222, 760, 322}};
 // Floating scores: the left one from (100, 200), the right one ending at
 // x 700; both rise to the top of the window in two seconds.
 constexpr int32_t kPopupLeftX = 100, kPopupRightEdge = 700, kPopupTop = 200;
@@ -136,7 +133,9 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
     popups_[i].SetGlyphs(glyphs);
     popups_[i].SetCanvas(canvas_);
     figures_[i].SetFrames(figureFrames);
-    figures_[i].SetRect(kSideDisplays[i]);
+    // Drawn by the result panel inside itself, never on the table: the
+    // figure keeps the time and paints nothing of its own.
+    figures_[i].SetRect(RECT{0, 0, 0, 0});
     figures_[i].SetCanvas(canvas_);
   }
   CreateMessageBar();
@@ -260,7 +259,6 @@ void SnookerScene::PaintDirty() {
   for (FrameAnimation& b : bursts_) b.Paint(canvas_);
   comboBurst_.Paint(canvas_);
   comboBanner_.Paint(canvas_);
-  for (ResultFigure& f : figures_) f.Paint(canvas_);
   for (ScorePopup& p : popups_) p.Paint(canvas_);
   controls_.Paint(canvas_);
   if (dc_) canvas_->PresentDirty(dc_, 0, 0, 0, 0, dc_->width, dc_->height);

@@ -359,6 +359,12 @@ TEST_F(MatchFlow, PointsScoredRiseOverTheirSideAndTheResultShowsBothFigures) {
   ASSERT_TRUE(Game().ResultShown());
   EXPECT_TRUE(Scene().Figure(1).Running() && Scene().Figure(1).Won());
   EXPECT_TRUE(Scene().Figure(0).Running() && !Scene().Figure(0).Won());
+  // The result panel draws them, the local side's on its left.
+  ResultPanel& result = Game().Panels().Result();
+  ASSERT_TRUE(result.figure);
+  EXPECT_EQ(result.figure(true), Scene().FigurePicture(0));
+  EXPECT_EQ(result.figure(false), Scene().FigurePicture(1));
+  EXPECT_NE(result.figure(false), nullptr);
   // Continue closes the result, and the figures with it.
   Game().Panels().Result().onContinue();
   EXPECT_FALSE(Scene().Figure(0).Running());

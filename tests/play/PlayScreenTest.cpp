@@ -322,7 +322,11 @@ TEST_F(PlayScreen, ResultFiguresLoopUntilHidden) {
   Scene().ShowResultFigure(0, true);
   Scene().ShowResultFigure(1, false);
   Frame();
-  ExpectScreen("result_figures");
+  // The figures belong inside the result panel, which draws them: without
+  // it nothing of them stands on the table.
+  EXPECT_NE(Scene().FigurePicture(0), nullptr);
+  EXPECT_NE(Scene().FigurePicture(1), nullptr);
+  ExpectScreen("start");
   const ResultFigure& loser = Scene().Figure(1);
   const int first = loser.Animation().Frame();
   clock_.Advance(200);
