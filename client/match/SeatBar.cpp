@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "client/widgets/AssetManifest.h"
 #include "client/widgets/DrawAlphaImage.h"
 #include "platform/Gbk.h"
 #include "platform/TextDc.h"
@@ -62,8 +63,10 @@ void SeatBar::Load(const std::string& dir) {
   awardDigits_.LoadPngFile(theme + "Number_award.png");
   winMark_.LoadPngFile(theme + "win.png");
   lossMark_.LoadPngFile(theme + "loss.png");
-  // The target samples are the table's own ball pictures.
-  for (size_t i = 0; i < samples_.size(); ++i)
+  // The target samples are the table's own ball pictures; any colour on
+  // (slot 0: no ball is ever on as the cue ball) shows the ball of six colours.
+  samples_[0].LoadTgaFile(dir + "\\" + asset::kAnyColourBall);
+  for (size_t i = 1; i < samples_.size(); ++i)
     samples_[i].LoadTgaFile(dir + "\\image\\ball\\" + std::to_string(i) + ".tga");
 }
 

@@ -48,7 +48,7 @@ class SeatBar {
   // name is drawn dimmed with "等待入座" below it, without face or marks.
   void SetWaiting(int side, bool waiting);
   // The side whose turn it is (kNoSide: nobody) and the target code of the
-  // snapshot: 1..7 shows that ball's sample, 30 the first sample, others none.
+  // snapshot: 1..7 shows that ball's sample, 30 a ball of the six colours, others none.
   void SetStriker(int side);
   void SetTarget(int targetCode);
   // The turn clock in seconds (shown as 0..99) or kClockHidden.
@@ -128,7 +128,7 @@ class SeatBar {
   XAlphaBitmap readyMark_;
   XBitmap offlineMark_, awardIcon_, moneyIcon_;
   XAlphaBitmap clockDigits_, awardDigits_, winMark_, lossMark_;
-  std::array<XAlphaBitmap, 8> samples_;  // ball samples 0..7 (cue ball first)
+  std::array<XAlphaBitmap, 8> samples_;  // 0: any colour; 1..7: the balls' own pictures
   std::array<SeatSide, 2> sides_;
   int striker_ = kNoSide;
   int target_ = 0;

@@ -750,6 +750,9 @@ void SnookerGame::EnterBallsMoving(const TableSnapshot& s) {
 
 void SnookerGame::EnterGameOver(const TableSnapshot& s) {
   StopClock();
+  // Nothing is on once the frame is over: the ring and the dimming go.
+  scene_.View().SetTargetMarker(255);
+  scene_.View().SetBallsOn(0);
   const GameResult& r = s.result;
   if (r.endKind == END_WIN || r.endKind == END_GIVE_UP) {
     if (r.endKind == END_GIVE_UP)
@@ -797,6 +800,9 @@ void SnookerGame::ShowResult() {
       block.reason = FormatGbk("%s超时次数过多", name);
   }
   chatUi_.MakeWayForPlay();
+  // The panel shows the local (or watched) player on the left, as the top
+  // bar does: side 0 on the left.
+  panels_.Result().figure = [this](bool left) { return scene_.FigurePicture(left ? 0 : 1); };
   panels_.ShowResult(block);
   if (ValidSeat(r.winner)) {
     scene_.ShowResultFigure(SideOf(r.winner), true);

@@ -24,7 +24,8 @@ constexpr RECT kMessageBar{0, 516, 547, 600};
 constexpr RECT kPottedTray{6, 522, 322, 550};
 constexpr int32_t kPottedBall = 20;
 constexpr size_t kMaxPotted = 40;
-constexpr RECT kPointsRect{548, 499, 695, 527};
+// Below the action buttons, beside the shot panel: off the table's rail.
+constexpr RECT kPointsRect{396, 564, 543, 592};
 // The message-bar buttons: send beside the chat line, the others in the row
 // between the potted-ball tray and the chat line (left: emotion and quick
 // chat, right: settings and history, ending with the chat line).
@@ -33,9 +34,6 @@ constexpr const char* kBarButtonFiles[SnookerScene::BAR_BUTTON_COUNT] = {
     "image\\theme\\btn_send.bmp", "image\\theme\\btn_emotion.bmp", "image\\theme\\btn_quickchat.bmp",
     "image\\theme\\btn_setting.bmp", "image\\theme\\btn_historymsg.bmp"};
 constexpr RECT kStreakRect{218, 128, 595, 271};
-// The win and loss figures flank the result panel (143..657 across), level
-// with its faces, each on its player's side of the table.
-constexpr RECT kSideDisplays[2] = {{40, 222, 140, 322}, {660, 222, 760, 322}};
 // Floating scores: the left one from (100, 200), the right one ending at
 // x 700; both rise to the top of the window in two seconds.
 // The floating scores rise beside each side's name and score boxes (left of
@@ -139,7 +137,9 @@ void SnookerScene::Create(HWND window, HDC dc, const std::string& programDir, bo
     popups_[i].SetGlyphs(glyphs);
     popups_[i].SetCanvas(canvas_);
     figures_[i].SetFrames(figureFrames);
-    figures_[i].SetRect(kSideDisplays[i]);
+    // Drawn by the result panel inside itself, never on the table: the
+    // figure keeps the time and paints nothing of its own.
+    figures_[i].SetRect(RECT{0, 0, 0, 0});
     figures_[i].SetCanvas(canvas_);
   }
   CreateMessageBar();
@@ -263,7 +263,6 @@ void SnookerScene::PaintDirty() {
   for (FrameAnimation& b : bursts_) b.Paint(canvas_);
   comboBurst_.Paint(canvas_);
   comboBanner_.Paint(canvas_);
-  for (ResultFigure& f : figures_) f.Paint(canvas_);
   for (ScorePopup& p : popups_) p.Paint(canvas_);
   controls_.Paint(canvas_);
   if (dc_) canvas_->PresentDirty(dc_, 0, 0, 0, 0, dc_->width, dc_->height);

@@ -83,6 +83,7 @@ class SnookerScene {
   const FrameAnimation& StreakBurst() const { return comboBurst_; }
   const ScorePopup& Popup(int side) const { return popups_[side == 1 ? 1 : 0]; }
   const ResultFigure& Figure(int side) const { return figures_[side == 1 ? 1 : 0]; }
+  IAlphaSurface* FigurePicture(int side) const { return Figure(side).Picture(); }
   // The balls shown in the message bar's tray, oldest first.
   const std::vector<uint8_t>& Potted() const { return potted_; }
   void ClearPotted();

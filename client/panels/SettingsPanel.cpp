@@ -15,7 +15,7 @@
 namespace {
 
 constexpr POINT kFrameAt{18, 60};
-constexpr int32_t kRowStep = 18;
+constexpr int32_t kRowStep = 18, kRowLeft = 13, kRowTop = 8, kRowWidth = 200, kColumnStep = 226;
 // The check boxes (cells of check.png: off at x 26, on at x 52) and their labels.
 constexpr int32_t kCheckW = 26, kCheckH = 25;
 constexpr POINT kEffectsBox{18, 200}, kHaloBox{18, 230}, kMusicBox{300, 200};
@@ -55,18 +55,20 @@ void SettingsPanel::SetValues(const SettingsValues& values) {
   Invalidate();
 }
 
+// A thumbnail's row: the 200 x 18 band the frame shades, the highlight
+// outlines and a click picks, centred on the 180 x 16 thumbnail (frame
+// columns 226 wide, rows 18 apart from the frame's row 8).
 POINT SettingsPanel::MarkPlace(int32_t i) {
-  return i < 6 ? POINT{20, 69 + kRowStep * i} : POINT{250, kRowStep * i - 39};
+  const int32_t column = i < 6 ? 0 : 1, row = i < 6 ? i : i - 6;
+  return POINT{kFrameAt.x + kRowLeft + kColumnStep * column, kFrameAt.y + kRowTop + kRowStep * row};
 }
 
 int32_t SettingsPanel::WallpaperAt(int32_t dx, int32_t dy) const {
-  const int32_t fw = const_cast<XAlphaBitmap&>(frame_).GetWidth();
-  const int32_t fh = const_cast<XAlphaBitmap&>(frame_).GetHeight();
-  if (!(dx > 18 && dx < fw + 18 && dy > 70 && dy < fh + 70)) return -1;
-  const int32_t row = (dy - 70) / kRowStep;
-  if (row >= 6) return -1;
-  const int32_t index = row + (dx > 218 ? 6 : 0);
-  return index < kThumbnails ? index : -1;
+  for (int32_t i = 0; i < kThumbnails; ++i) {
+    const POINT p = MarkPlace(i);
+    if (dx >= p.x && dx < p.x + kRowWidth && dy >= p.y && dy < p.y + kRowStep) return i;
+  }
+  return -1;
 }
 
 void SettingsPanel::BuildThumbnails() {
@@ -81,8 +83,9 @@ void SettingsPanel::BuildThumbnails() {
     if (!thumb.LoadFromDecodedImage(image)) continue;
     const int32_t tw = thumb.GetWidth(), th = thumb.GetHeight();
     const int32_t column = i < 6 ? 0 : 1, row = i < 6 ? i : i - 6;
-    const int32_t x = (fw / 2 - tw) / 2 + column * (fw / 2);
-    const int32_t y = (th + 2) * row + (fh - 6 * th - 12) / 2;
+    // Centred in its row band (see MarkPlace).
+    const int32_t x = kRowLeft + column * kColumnStep + (kRowWidth - tw) / 2;
+    const int32_t y = kRowTop + row * kRowStep + (kRowStep - th) / 2;
     thumbnails_.Blit(x, y, thumb.GetSurface(), BLIT_COPY);
   }
 }

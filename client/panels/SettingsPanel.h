@@ -13,6 +13,7 @@
 
 #include "client/panels/BackgroundMusic.h"
 #include "client/widgets/AlphaSkinButton.h"
+#include "client/widgets/AssetManifest.h"
 #include "client/widgets/ISliderListener.h"
 #include "client/widgets/MovablePanel.h"
 #include "client/widgets/SkinSlider.h"
@@ -38,7 +39,7 @@ class SettingsPanel : public MovablePanel, private ISliderListener {
   // Where the panel sits at first, in window coordinates.
   static constexpr RECT kRect{160, 90, 640, 490};
   static constexpr int kGuideChoices = 3;
-  static constexpr int kThumbnails = 8;
+  static constexpr int kThumbnails = asset::kDeskThumbCount;
 
   // The values shown; set them before Create, which applies the music switch
   // and volume as they are.

@@ -195,7 +195,22 @@ void ResultPanel::FadeOut() {
   SetAlpha(255);
 }
 
+RECT ResultPanel::FigureRect(bool left) const {
+  const RECT w = const_cast<ResultPanel*>(this)->WindowRect();
+  const int32_t x = left ? w.left + kLeftFigureAt.x : w.right - kLeftFigureAt.x - kFigureSize;
+  const int32_t y = w.top + kLeftFigureAt.y;
+  return RECT{x, y, x + kFigureSize, y + kFigureSize};
+}
+
 int32_t ResultPanel::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, int* handled) {
+  if (msg == WM_TIMER && wParam == FRAME_TIMER_ID && figure && IsVisible() && !fading_) {
+    // The figures move every few frames: their boxes are drawn again.
+    if (ICanvas* canvas = GetCanvas())
+      for (bool left : {true, false}) {
+        const RECT r = FigureRect(left);
+        canvas->AddDirty(&r);
+      }
+  }
   if (msg == WM_TIMER && wParam == FRAME_TIMER_ID && fading_) {
     if (fadeIn_) {
       int32_t a = alpha_ + kFadeStep;
@@ -229,5 +244,11 @@ int32_t ResultPanel::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
 int32_t ResultPanel::Draw(ICanvas* canvas) {
   const RECT w = WindowRect();
   DrawAlphaImage(canvas, w.left, w.top, picture_.GetSurface(), fading_ ? 7 : 4);
+  if (figure && !fading_)
+    for (bool left : {true, false})
+      if (IAlphaSurface* f = figure(left); f && f->IsValid()) {
+        const RECT r = FigureRect(left);
+        DrawAlphaImage(canvas, r.left + (kFigureSize - f->GetWidth()) / 2, r.top + (kFigureSize - f->GetHeight()) / 2, f, 4);
+      }
   return 0;
 }

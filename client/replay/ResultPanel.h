@@ -31,6 +31,13 @@ class ResultPanel : public MovablePanel {
 
   std::function<void()> onContinue;
   std::function<void()> onExit;
+  // The current frame of the left (true) or right side's figure, drawn in
+  // the panel beside that side's badge once the panel has faded in; null
+  // draws none.
+  std::function<IAlphaSurface*(bool left)> figure;
+  static constexpr int32_t kFigureSize = 64;
+  static constexpr POINT kLeftFigureAt{172, 36};
+  // The right one mirrors it: panel width - 172 - kFigureSize.
 
   // What the panel was last filled with.
   const ResultBlock& Block() const { return block_; }
@@ -49,6 +56,7 @@ class ResultPanel : public MovablePanel {
 
  private:
   void SetAlpha(int32_t alpha);
+  RECT FigureRect(bool left) const;
   void DrawNumber(const RECT& box, int32_t value);
   void DrawName(const std::string& name, int32_t x, int32_t y, bool rightAligned);
   // One line of text centred in the panel's middle column.

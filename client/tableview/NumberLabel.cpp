@@ -32,9 +32,13 @@ void NumberLabel::Paint(ICanvas* canvas) {
   if (!strip || !strip->IsValid() || digits_.empty()) return;
   const int32_t w = strip->GetWidth() / 10, h = strip->GetHeight();
   if (w <= 0) return;
-  int32_t x = rect_.left + 96;
+  // The digits' drawings are narrower than their cells: the cells overlap,
+  // stepping by 9, centred on the number field (x 92 to 144).
+  constexpr int32_t kAdvance = 9, kFieldCentre = 118;
+  const int32_t count = int32_t(digits_.size());
+  int32_t x = rect_.left + kFieldCentre - (kAdvance * (count - 1) + w) / 2;
   for (int d : digits_) {
-    DrawAlphaImageRect(canvas, x, rect_.top + 13, w, h, strip, w * d, 0, 4);
-    x += w;
+    DrawAlphaImageRect(canvas, x, rect_.top + 7, w, h, strip, w * d, 0, 4);
+    x += kAdvance;
   }
 }

@@ -7,6 +7,14 @@ void ResultFigureFrames::Load(const std::string& dir) {
   loss->LoadPng(dir + "\\movie\\Emotions\\loss\\0", ".png", 2);
 }
 
+IAlphaSurface* ResultFigure::Picture() const {
+  if (!frames_ || !animation_.Running()) return nullptr;
+  const std::shared_ptr<AnimationFrames>& frames = won_ ? frames_->win : frames_->loss;
+  const int32_t f = animation_.Frame();
+  if (!frames || f < 0 || size_t(f) >= frames->frames.size() || !frames->frames[size_t(f)]) return nullptr;
+  return frames->frames[size_t(f)]->GetSurface();
+}
+
 void ResultFigure::Play(bool won, uint32_t now) {
   if (!frames_) return;
   won_ = won;

@@ -1,8 +1,9 @@
 #pragma once
-// The figure in a side display when a game ends: a cheering figure for the
-// winner (7 frames, 50 ms) or a downcast one for the loser (2 frames,
-// 200 ms), looping until the result screen closes. The frames are loaded once
-// and shared by both side displays.
+// The figure of a side when a game ends: a sparkling gold cup for the
+// winner (7 frames, 50 ms) or a dimmed one for the loser (2 frames, 200 ms),
+// looping until the result screen closes. The result panel draws the current
+// frame inside itself (Picture); the figure only keeps the time. The frames
+// are loaded once and shared by both sides.
 #include <memory>
 #include <string>
 
@@ -27,6 +28,8 @@ class ResultFigure {
   void Paint(ICanvas* canvas) { animation_.Paint(canvas); }
 
   bool Running() const { return animation_.Running(); }
+  // The frame to show now; null while stopped or without pictures.
+  IAlphaSurface* Picture() const;
   bool Won() const { return won_; }
   const FrameAnimation& Animation() const { return animation_; }
 

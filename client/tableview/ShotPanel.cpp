@@ -36,13 +36,18 @@ void ShotPanel::Invalidate(ICanvas* canvas) {
 namespace {
 bool Valid(ISurface* s) { return s && s->IsValid(); }
 
-// Digits 13 x 15 from the strip, units at x, tens and hundreds to the left.
-void DrawDigits(ICanvas* canvas, IAlphaSurface* strip, int32_t value, int32_t x, int32_t y) {
+// Digits from the strip's 13 x 15 cells, centred on centreX. A digit's
+// drawing is about 8 wide in the middle of its cell, so the cells overlap:
+// they step by kAdvance, which spaces the digits as text is spaced.
+void DrawDigits(ICanvas* canvas, IAlphaSurface* strip, int32_t value, int32_t centreX, int32_t y) {
   if (!Valid(strip)) return;
+  constexpr int32_t kCell = 13, kAdvance = 9;
+  const int32_t count = value >= 100 ? 3 : value >= 10 ? 2 : 1;
+  int32_t x = centreX - (kAdvance * (count - 1) + kCell) / 2 + kAdvance * (count - 1);
   do {
-    DrawAlphaImageRect(canvas, x, y, 13, 15, strip, 13 * (value % 10), 0, 4);
+    DrawAlphaImageRect(canvas, x, y, kCell, 15, strip, kCell * (value % 10), 0, 4);
     value /= 10;
-    x -= 13;
+    x -= kAdvance;
   } while (value > 0);
 }
 }  // namespace
@@ -63,15 +68,17 @@ void ShotPanel::Paint(ICanvas* canvas) {
   if (Valid(barBackground_.GetSurface())) canvas->Blit(L + 10, T + 36, barBackground_.GetSurface(), BLIT_KEYED);
   if (ISurface* bar = bar_.GetSurface(); Valid(bar))
     canvas->BlitRect(L + 10, T + 36, std::min(power_ + 3, bar->GetWidth()), bar->GetHeight(), bar, 0, 0, BLIT_COPY);
-  DrawDigits(canvas, digits_.GetSurface(), power_, L + (power_ < 10 ? 59 : power_ < 100 ? 65 : 72) - 3, T + 52);
+  DrawDigits(canvas, digits_.GetSurface(), power_, L + 63, T + 52);  // the power frame's digit window
   if (Valid(angleBackground_.GetSurface())) canvas->Blit(L + 120, T + 12, angleBackground_.GetSurface(), BLIT_KEYED);
-  if (Valid(ball_.GetSurface())) canvas->Blit(L + 187, T + 14, ball_.GetSurface(), BLIT_KEYED);
+  if (Valid(ball_.GetSurface())) canvas->Blit(L + kCentreX - 27, T + kCentreY - 28, ball_.GetSurface(), BLIT_KEYED);
   if (IAlphaSurface* m = marker_.GetSurface(); Valid(m))
     canvas->BlitAlpha(L + markerX_ - 4, T + markerY_ - 4, m, ALPHA_PREMULTIPLIED_ALT);
   if (ISurface* line = keptLine_.GetSurface(); Valid(line))
     canvas->Blit(L + 122, T + 71 - line->GetHeight(), line, BLIT_KEYED);
   const int32_t e = GetElevation();
-  DrawDigits(canvas, digits_.GetSurface(), e, L + 107 + (e < 10 ? 37 : e < 100 ? 43 : 50), T + 45);
+  // In the fan's corner by the pivot, where the needle (drawn from 37 pixels
+  // out) never passes.
+  DrawDigits(canvas, digits_.GetSurface(), e, L + 141, T + 54);
 }
 
 void ShotPanel::SetPower(int32_t p) {
@@ -113,7 +120,7 @@ void ShotPanel::SetHitMarker(int32_t x, int32_t y) {
     // would round the upper half away from the centre and leave the marker
     // just outside the circle.
     const auto reach = int32_t(std::sqrt(double(576 - (kCentreX - x) * (kCentreX - x))));
-    y = y > 41 ? kCentreY + reach : kCentreY - reach;
+    y = y > kCentreY - 1 ? kCentreY + reach : kCentreY - reach;
   }
   markerX_ = x;
   markerY_ = y;
@@ -154,7 +161,7 @@ bool ShotPanel::OnButtonDown(int32_t x, int32_t y) {
     return true;
   }
   const int32_t dx = x - kCentreX, dy = y - kCentreY;
-  if (x > 188 && x < 242 && y > 14 && y < 68 && dy * dy + dx * dx < 625) {
+  if (x > kCentreX - 26 && x < kCentreX + 28 && y > kCentreY - 28 && y < kCentreY + 26 && dy * dy + dx * dx < 625) {
     // Taken as clicked; the next move or the release pulls it onto the circle.
     markerX_ = x;
     markerY_ = y;

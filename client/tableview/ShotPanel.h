@@ -1,7 +1,7 @@
 #pragma once
 // The shot panel in the bottom-right corner of the window: power (5..100),
 // the hit point on the cue ball (a marker within 24 pixels of the drawn
-// ball's centre at (214, 42)) and the cue elevation (0..72 degrees). Mouse
+// ball's centre at (214, 38)) and the cue elevation (0..72 degrees). Mouse
 // coordinates are relative to the panel's top-left corner.
 #include <cstdint>
 #include <string>
@@ -24,7 +24,7 @@ class ShotPanel {
   void Invalidate(ICanvas* canvas);
 
   static constexpr int32_t kLeft = 548, kTop = 519, kRight = 800, kBottom = 600;
-  static constexpr int32_t kCentreX = 214, kCentreY = 42;
+  static constexpr int32_t kCentreX = 214, kCentreY = 38;
 
   void SetPower(int32_t p);
   // One step of the held-button oscillation: 2 per step, turning at 5 and 100.

@@ -6,6 +6,7 @@
 
 #include "client/match/GameOptions.h"
 #include "client/table/Rounding.h"
+#include "client/tableview/TooltipPlacement.h"
 #include "client/widgets/DrawAlphaImage.h"
 #include "interfaces/ISoundPlayer.h"
 #include "platform/Files.h"
@@ -541,18 +542,23 @@ void TableView::UpdateTooltip(POINT w) {
     tooltip_.ball = -1;
     return;
   }
-  // Ball position in view coordinates: table origin is view point (28, 30).
-  tooltip_.x = pos.x + kOriginX;
-  tooltip_.y = pos.y + (kOriginY - kRect.top) - 27;
+  // Beside the ball and off every ball: table origin is view point (28, 30).
+  TablePoint corner;
+  {
+    std::lock_guard lock(mutex_);
+    corner = PlaceBallTooltip(table_, ball, BallTooltip::kWidth, BallTooltip::kHeight);
+  }
+  tooltip_.x = corner.x + kOriginX;
+  tooltip_.y = corner.y + (kOriginY - kRect.top);
   tooltip_.ball = ball;
   tooltip_.shown = true;
-  if (textReference_ && (tooltipText_.IsValid() || tooltipText_.Create(textReference_, 60, 30))) {
+  if (textReference_ && (tooltipText_.IsValid() || tooltipText_.Create(textReference_, BallTooltip::kWidth - 4, BallTooltip::kHeight))) {
     tooltipText_.FillColour(COLOUR_KEY);
     static const std::shared_ptr<TextFont> font = TextFont::CreatePoint(90, GbkText("宋体"));
     tooltipText_.dc.SelectFont(font);
     tooltipText_.dc.SetTextColor(TextRgb(255, 255, 255));
     tooltipText_.dc.SetBkMode(TEXT_TRANSPARENT);
-    RECT area{0, 0, 60, 22};
+    RECT area{0, 0, BallTooltip::kWidth - 4, BallTooltip::kHeight};
     const std::string label = BallLabel(ball);
     tooltipText_.dc.DrawText(label.c_str(), int32_t(label.size()), &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }

@@ -36,7 +36,7 @@ struct BallTooltip {
   bool shown = false;
   int32_t ball = -1;
   int32_t x = 0, y = 0;  // top-left corner, view coordinates
-  static constexpr int32_t kWidth = 70, kHeight = 30;
+  static constexpr int32_t kWidth = 70, kHeight = 22;
 };
 
 class TableView {

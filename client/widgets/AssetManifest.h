@@ -65,9 +65,12 @@ inline constexpr const char* kBallHalo = "image\\ball\\22.tga";
 // Balls 1..7 with their value on them, and the aiming guide's ghost ball.
 inline constexpr const char* kLabelledBallPattern = "image\\ball\\n%d.tga";  // program directory in front
 inline constexpr const char* kGhostBall = "image\\ball\\ghost.tga";
+// The top bar's sample when any colour is on: a ball of the six colours.
+inline constexpr const char* kAnyColourBall = "image\\ball\\colours.tga";
 inline constexpr const char* kTargetPattern = "movie\\target\\%d.png";
 inline constexpr const char* kDeskPattern = "image\\desk\\%d.jpg";
 inline constexpr const char* kDeskThumbPattern = "image\\desk\\bk_desk%d.gif";
+inline constexpr int kDeskThumbCount = 8;  // bk_desk0 .. bk_desk7
 inline constexpr const char* kDeskSelected = "image\\desk\\sel.bmp";
 inline constexpr const char* kDeskHover = "image\\desk\\mousehover.bmp";
 inline constexpr const char* kCuePattern = "image\\theme\\cue%d.png";

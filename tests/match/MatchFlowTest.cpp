@@ -393,10 +393,36 @@ TEST_F(MatchFlow, PointsScoredRiseOverTheirSideAndTheResultShowsBothFigures) {
   ASSERT_TRUE(Game().ResultShown());
   EXPECT_TRUE(Scene().Figure(1).Running() && Scene().Figure(1).Won());
   EXPECT_TRUE(Scene().Figure(0).Running() && !Scene().Figure(0).Won());
+  // The result panel draws them, the local side's on its left.
+  ResultPanel& result = Game().Panels().Result();
+  ASSERT_TRUE(result.figure);
+  EXPECT_EQ(result.figure(true), Scene().FigurePicture(0));
+  EXPECT_EQ(result.figure(false), Scene().FigurePicture(1));
+  EXPECT_NE(result.figure(false), nullptr);
   // Continue closes the result, and the figures with it.
   Game().Panels().Result().onContinue();
   EXPECT_FALSE(Scene().Figure(0).Running());
   EXPECT_FALSE(Scene().Figure(1).Running());
+}
+
+// The ring round the colour on and the dimming of the balls not on belong
+// to a turn: however the frame ends, neither outlives it.
+TEST_F(MatchFlow, TheBallOnRingAndDimmingEndWithTheFrame) {
+  JoinTable();
+  TableView& view = Scene().View();
+  for (const uint8_t endKind : {uint8_t(END_WIN), uint8_t(END_GIVE_UP), uint8_t(END_ESCAPE)}) {
+    TableSnapshot s = MakeSnapshot(PHASE_AIMING, 0);
+    s.target = 4;  // a colour on
+    StartMatch(s);
+    ASSERT_EQ(view.Table().targetBall, 4);
+    ASSERT_NE(view.BallsOnMask(), 0u);
+    TableSnapshot over = WonSnapshot(0, 1);
+    over.target = 4;
+    over.result.endKind = endKind;
+    DeliverSnapshot(over);
+    EXPECT_EQ(view.Table().targetBall, 255) << int(endKind);
+    EXPECT_EQ(view.BallsOnMask(), 0u) << int(endKind);
+  }
 }
 
 TEST_F(MatchFlow, RestingOnAFaceShowsThatPlayersCardUntilTheMouseLeaves) {

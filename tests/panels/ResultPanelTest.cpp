@@ -77,6 +77,34 @@ TEST(ResultPanel, TheFramesScoreAndWhyItEndedStandUnderVs) {
   host.ExpectScreen("result_frame_score", Around(panel));
 }
 
+// The win and loss figures stand inside the panel beside their badges, in
+// its own gold and steel; none is drawn until the panel has faded in.
+TEST(ResultPanel, TheFiguresStandInsideThePanelBesideTheBadges) {
+  PanelHost host;
+  ResultPanel panel;
+  panel.Create(&host.root, kPanelAt);
+  XAlphaBitmap win, loss;
+  ASSERT_TRUE(win.LoadPngFile(GbkText("movie\\Emotions\\win\\01.png")));
+  ASSERT_TRUE(loss.LoadPngFile(GbkText("movie\\Emotions\\loss\\01.png")));
+  int asked = 0;
+  panel.figure = [&](bool left) {
+    ++asked;
+    return (left ? win : loss).GetSurface();
+  };
+  panel.Fill(SampleBlock());
+  panel.FadeIn();
+  host.Frame();
+  host.Paint();
+  EXPECT_EQ(asked, 0) << "fading in";
+  for (int i = 0; i < 26; ++i) host.Frame();
+  host.Paint();
+  EXPECT_GT(asked, 0);
+  const int width = panel.GetRect()->right - panel.GetRect()->left;
+  EXPECT_GE(ResultPanel::kLeftFigureAt.x, 0);
+  EXPECT_LE(ResultPanel::kLeftFigureAt.x + ResultPanel::kFigureSize, width / 2);
+  host.ExpectScreen("result_figures", Around(panel));
+}
+
 TEST(ResultPanel, FadeInTakesTwentySixTicksAndFadeOutReplacesItFromFullOpacity) {
   PanelHost host;
   ResultPanel panel;

@@ -83,10 +83,14 @@ TEST_F(SettingsFixture, ThumbnailsPostTheWallpaperAndTheAreaBelowTheEighthDoesNo
   ClickPanel(300, 75 + 36);
   EXPECT_EQ(changes.size(), 2u);
   EXPECT_EQ(panel.Values().wallpaper, 7);
-  // The left column's rows 0..5.
-  for (int row = 0; row < 6; ++row) EXPECT_EQ(panel.WallpaperAt(100, 71 + 18 * row), row) << "row " << row;
+  // The left column's rows 0..5, each a band of 18 from y 68 where its
+  // highlight is drawn; nothing left of the band or above the first.
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_EQ(panel.WallpaperAt(100, 68 + 18 * row), row) << "row " << row;
+    EXPECT_EQ(panel.WallpaperAt(100, 85 + 18 * row), row) << "row " << row;
+  }
   EXPECT_EQ(panel.WallpaperAt(18, 80), -1);
-  EXPECT_EQ(panel.WallpaperAt(100, 70), -1);
+  EXPECT_EQ(panel.WallpaperAt(100, 67), -1);
 }
 
 TEST_F(SettingsFixture, WallpaperClickReachesTheWindowAsItsMessage) {

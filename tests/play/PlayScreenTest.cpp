@@ -114,6 +114,42 @@ TEST_F(PlayScreen, TheCueTurnsWithTheMouse) {
   }
 }
 
+// The shot panel with a raised cue: the needle keeps to the fan's outer
+// band, clear of the angle's digits in the corner; one and two digits sit
+// centred in their windows; the hit point off centre.
+TEST_F(PlayScreen, TheShotPanelShowsARaisedCueAndAHitPoint) {
+  StartPracticeInHand();
+  ShotPanel& panel = Scene().Panel();
+  panel.SetElevation(40);
+  panel.SetPower(8);
+  panel.SetHitOffsets(-10, 12);
+  Frame();
+  ExpectScreen("shot_panel_raised");
+  panel.SetElevation(72);
+  panel.SetPower(55);
+  Frame();
+  ExpectScreen("shot_panel_steep");
+}
+
+// The darkest cloths with the balls racked: the reds on the wine cloth and
+// the black on the night cloth stand out as on the others.
+TEST_F(PlayScreen, TheRedsAndTheBlackStandOutOnTheDarkCloths) {
+  StartPracticeInHand();
+  const int before = Scene().Options().wallpaper;
+  const struct {
+    int wallpaper;
+    const char* name;
+  } cloths[] = {{2, "cloth_wine"}, {7, "cloth_night"}};
+  for (const auto& c : cloths) {
+    Window().SendMessage(WM_SET_WALLPAPER, 0, c.wallpaper);
+    Frame();
+    ExpectScreen(c.name);
+  }
+  // The choice is kept with the options: the other screens keep theirs.
+  Window().SendMessage(WM_SET_WALLPAPER, 0, before);
+  app_.reset();
+}
+
 TEST_F(PlayScreen, ACueBallOutsideTheDIsRefusedWithANotice) {
   StartPracticeInHand();
   Click(28 + 400, 105 + 100);  // above the pack, far from the D
@@ -324,7 +360,11 @@ TEST_F(PlayScreen, ResultFiguresLoopUntilHidden) {
   Scene().ShowResultFigure(0, true);
   Scene().ShowResultFigure(1, false);
   Frame();
-  ExpectScreen("result_figures");
+  // The figures belong inside the result panel, which draws them: without
+  // it nothing of them stands on the table.
+  EXPECT_NE(Scene().FigurePicture(0), nullptr);
+  EXPECT_NE(Scene().FigurePicture(1), nullptr);
+  ExpectScreen("start");
   const ResultFigure& loser = Scene().Figure(1);
   const int first = loser.Animation().Frame();
   clock_.Advance(200);

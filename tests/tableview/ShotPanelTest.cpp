@@ -10,14 +10,14 @@ TEST(ShotPanel, PressesSetTheirValue) {
     int power, elevation, markerX, markerY;
     bool capture;
   } cases[] = {
-      {50, 50, 37, 0, 214, 42, true},     // power bar: x - 13
-      {11, 39, 5, 0, 214, 42, true},      // clamped to 5 at the bar's left end
-      {114, 74, 100, 0, 214, 42, true},   // and to 100 at its right end
+      {50, 50, 37, 0, 214, 38, true},     // power bar: x - 13
+      {11, 39, 5, 0, 214, 38, true},      // clamped to 5 at the bar's left end
+      {114, 74, 100, 0, 214, 38, true},   // and to 100 at its right end
       {200, 30, 80, 0, 200, 30, false},   // on the ball: marker as clicked
-      {123, 20, 80, 72, 214, 42, true},   // elevation area, far left: 72
-      {170, 71, 80, 0, 214, 42, true},    // elevation at the bottom: 0
-      {172, 21, 80, 45, 214, 42, true},   // dx 50, dy 50: 45 degrees
-      {5, 5, 80, 0, 214, 42, false},      // nowhere
+      {123, 20, 80, 72, 214, 38, true},   // elevation area, far left: 72
+      {170, 71, 80, 0, 214, 38, true},    // elevation at the bottom: 0
+      {172, 21, 80, 45, 214, 38, true},   // dx 50, dy 50: 45 degrees
+      {5, 5, 80, 0, 214, 38, false},      // nowhere
   };
   for (const Case& c : cases) {
     ShotPanel p;
@@ -31,17 +31,17 @@ TEST(ShotPanel, PressesSetTheirValue) {
 
 TEST(ShotPanel, RimClickIsPulledOntoTheCircleWhenTheMouseMoves) {
   ShotPanel p;
-  p.OnButtonDown(214 + 24, 42 + 1);  // distance about 24.02: inside the 25 disc
+  p.OnButtonDown(214 + 24, 38 + 1);  // distance about 24.02: inside the 25 disc
   EXPECT_EQ(p.MarkerX(), 238);
-  EXPECT_EQ(p.MarkerY(), 43);
-  p.OnButtonUp(214 + 24, 42 + 1);
+  EXPECT_EQ(p.MarkerY(), 39);
+  p.OnButtonUp(214 + 24, 38 + 1);
   EXPECT_EQ(p.MarkerX(), 238);
-  EXPECT_EQ(p.MarkerY(), 42);  // x clamped, y = trunc(42 + sqrt(0))
+  EXPECT_EQ(p.MarkerY(), 38);  // x clamped, y = trunc(38 + sqrt(0))
 }
 
 TEST(ShotPanel, MarkerNeverLeavesTheCircle) {
   ShotPanel p;
-  p.OnButtonDown(214, 42);
+  p.OnButtonDown(214, 38);
   for (int y = -40; y < 140; y += 3) {
     for (int x = 120; x < 320; x += 3) {
       p.OnMouseMove(x, y);
@@ -85,7 +85,7 @@ TEST(ShotPanel, ResetAndOffsetsAndDisabledInput) {
   ShotPanel p;
   p.SetHitOffsets(10, -5);
   EXPECT_EQ(p.MarkerX(), 204);
-  EXPECT_EQ(p.MarkerY(), 47);
+  EXPECT_EQ(p.MarkerY(), 43);
   p.SetElevation(90);
   EXPECT_EQ(p.GetElevation(), 72);
   p.SetPower(3);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "client/tableview/TableView.h"
+#include "client/tableview/TooltipPlacement.h"
 #include "platform/ManualClock.h"
 #include "tests/tableview/CanvasFixture.h"
 
@@ -163,13 +165,45 @@ TEST(TableViewTooltip, FollowsTheHoveredBall) {
   f.view.OnMouseMove(ViewFixture::At(160, 130));  // green
   EXPECT_TRUE(f.view.Tooltip().shown);
   EXPECT_EQ(f.view.Tooltip().ball, 5);
-  EXPECT_EQ(f.view.Tooltip().x, 160 + 28);
-  EXPECT_EQ(f.view.Tooltip().y, 130 + 30 - 27);
   f.view.OnMouseMove(ViewFixture::At(160, 252));  // straight onto the yellow
   EXPECT_TRUE(f.view.Tooltip().shown);
   EXPECT_EQ(f.view.Tooltip().ball, 6);
   f.view.OnMouseMove(ViewFixture::At(400, 300));
   EXPECT_FALSE(f.view.Tooltip().shown);
+}
+
+// The plate naming a ball covers no ball, neither the one named nor those
+// around it (the pack being aimed at), stays on the cloth and near its ball,
+// and keeps off the line from the cue ball to the ball named.
+TEST(TableViewTooltip, ThePlateKeepsOffEveryBall) {
+  ViewFixture f;
+  BallTable& table = f.view.Table();
+  table.SetCueBallPos(TablePoint{130, 225});
+  table.balls[table::kCueBall].onTable = 1;
+  for (int ball = 0; ball < table::kBallCount; ++ball) {
+    TablePoint at;
+    ASSERT_TRUE(table.GetBallPos(ball, at));
+    f.view.OnMouseMove(ViewFixture::At(at.x, at.y));
+    const BallTooltip& tip = f.view.Tooltip();
+    ASSERT_TRUE(tip.shown) << ball;
+    ASSERT_EQ(tip.ball, ball);
+    const TablePoint corner{tip.x - 28, tip.y - 30};
+    EXPECT_FALSE(TooltipCoversABall(table, corner, BallTooltip::kWidth, BallTooltip::kHeight)) << ball;
+    EXPECT_GE(corner.x, 0) << ball;
+    EXPECT_GE(corner.y, 0) << ball;
+    EXPECT_LE(corner.x + BallTooltip::kWidth, table::kTableWidth) << ball;
+    EXPECT_LE(corner.y + BallTooltip::kHeight, table::kTableHeight) << ball;
+    const int32_t nx = std::clamp(at.x, corner.x, corner.x + BallTooltip::kWidth);
+    const int32_t ny = std::clamp(at.y, corner.y, corner.y + BallTooltip::kHeight);
+    EXPECT_LE((nx - at.x) * (nx - at.x) + (ny - at.y) * (ny - at.y), 120 * 120) << ball;
+    f.view.OnMouseMove(ViewFixture::At(5, 5));  // off the balls before the next
+  }
+  // The blue, aimed at from the D: the plate goes above it, not along the
+  // line towards the pack or back towards the cue ball.
+  TablePoint blue;
+  table.GetBallPos(3, blue);
+  f.view.OnMouseMove(ViewFixture::At(blue.x, blue.y));
+  EXPECT_LT(f.view.Tooltip().y - 30 + BallTooltip::kHeight, blue.y - table::kBallRadius);
 }
 
 TEST(TableViewPaint, LowerIndexOnTopAndPottedBallsRepaintOnce) {

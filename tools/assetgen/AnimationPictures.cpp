@@ -120,75 +120,66 @@ Painted PaintComboDigits(const AssetFile& f) {
 
 namespace {
 
-// A round cartoon figure: body, head, arms at the given angles (radians from
-// straight down), and a mood for the face.
-void Figure(cairo_t* cr, double cx, double base, double armL, double armR, bool happy, Colour shirt) {
-  const double headY = base - 56;
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, 6);
-  SetColour(cr, Darker(shirt, 0.2));
-  for (int side : {-1, 1}) {
-    const double a = side < 0 ? armL : armR;
-    const double sx = cx + side * 11, sy = base - 36;
-    cairo_move_to(cr, sx, sy);
-    cairo_line_to(cr, sx + side * std::sin(a) * 20, sy + std::cos(a) * 20);
-    cairo_stroke(cr);
-  }
-  RoundedRect(cr, cx - 13, base - 42, 26, 34, 9);
-  SourceVertical(cr, base - 42, base - 8, Lighter(shirt, 0.2), Darker(shirt, 0.2));
-  cairo_fill(cr);
-  cairo_set_line_width(cr, 6);
-  SetColour(cr, Rgb(40, 46, 60));
-  cairo_move_to(cr, cx - 6, base - 10);
-  cairo_line_to(cr, cx - 8, base);
-  cairo_move_to(cr, cx + 6, base - 10);
-  cairo_line_to(cr, cx + 8, base);
+// A cup in the result panel's own manner: a gradient body with a dark rim,
+// as its badges are drawn, standing on a plinth; `tilt` rocks it (radians).
+void Cup(cairo_t* cr, double cx, double base, double tilt, Colour light, Colour deep) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, base);
+  cairo_rotate(cr, tilt);
+  const Colour rim = Rgb(24, 16, 8, 0.95);
+  // Handles.
+  cairo_set_line_width(cr, 3.2);
+  SetColour(cr, deep);
+  cairo_arc(cr, -14, -36, 6, M_PI / 2, 3 * M_PI / 2);
   cairo_stroke(cr);
-  DrawBall(cr, cx, headY, 14, Rgb(250, 214, 170));
-  SetColour(cr, pal::kInk);
-  cairo_arc(cr, cx - 5, headY - 2, 1.8, 0, 2 * M_PI);
-  cairo_arc(cr, cx + 5, headY - 2, 1.8, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_set_line_width(cr, 1.8);
-  if (happy) {
-    cairo_arc(cr, cx, headY + 2, 6, 0.15 * M_PI, 0.85 * M_PI);
-  } else {
-    cairo_arc(cr, cx, headY + 10, 5, 1.2 * M_PI, 1.8 * M_PI);
-  }
+  cairo_arc(cr, 14, -36, 6, -M_PI / 2, M_PI / 2);
   cairo_stroke(cr);
+  // Bowl, stem and plinth.
+  cairo_move_to(cr, -16, -44);
+  cairo_line_to(cr, 16, -44);
+  cairo_curve_to(cr, 16, -28, 9, -22, 0, -22);
+  cairo_curve_to(cr, -9, -22, -16, -28, -16, -44);
+  cairo_close_path(cr);
+  cairo_rectangle(cr, -3, -22, 6, 10);
+  RoundedRect(cr, -12, -12, 24, 6, 1.5);
+  RoundedRect(cr, -15, -6, 30, 6, 1.5);
+  SourceVertical(cr, -44, 0, light, deep);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.2);
+  SetColour(cr, rim);
+  cairo_stroke(cr);
+  // The bowl's gloss.
+  cairo_move_to(cr, -10, -41);
+  cairo_curve_to(cr, -10, -32, -6, -28, -3, -27);
+  cairo_set_line_width(cr, 2);
+  SetColour(cr, Rgb(255, 255, 255, 0.45));
+  cairo_stroke(cr);
+  cairo_restore(cr);
 }
 
 }  // namespace
 
 Painted PaintWinFigure(const AssetFile& f) {
+  // The winner's gold cup with sparkles turning round it, frame by frame.
   Picture p(f.width, f.height);
   Pen pen(p);
+  const double s = f.width / 64.0;
+  cairo_scale(pen, s, s);
   const double phase = (f.index - 1) / 7.0 * 2 * M_PI;
-  const double hop = std::fabs(std::sin(phase)) * 6;
-  DrawSoftShadow(pen, 48, 90, 20 - hop, 4, 0.35);
-  Figure(pen, 48, 88 - hop, M_PI - 0.5 - 0.3 * std::sin(phase), M_PI - 0.5 - 0.3 * std::cos(phase), true,
-         Rgb(220, 60, 50));
-  Sparks(pen, 48, 30, 46, 0.35 + 0.3 * std::fabs(std::sin(phase)), 14, 21 + f.index, pal::kGold);
+  DrawSoftShadow(pen, 32, 58, 16, 3, 0.35);
+  Cup(pen, 32, 58, 0, pal::kGoldPale, pal::kGold);
+  Sparks(pen, 32, 24, 26, 0.35 + 0.3 * std::fabs(std::sin(phase)), 10, 21 + f.index, pal::kGoldPale);
   return {std::move(p)};
 }
 
 Painted PaintLossFigure(const AssetFile& f) {
+  // The loser's cup in the loss badge's pale steel, rocking a little.
   Picture p(f.width, f.height);
   Pen pen(p);
-  DrawSoftShadow(pen, 48, 90, 20, 4, 0.35);
-  Figure(pen, 48, 88, 0.15, 0.15, false, Rgb(80, 100, 140));
-  // A small rain cloud above.
-  const double drift = f.index == 1 ? 0 : 3;
-  SetColour(pen, Rgb(150, 160, 176));
-  for (auto [x, r] : {std::pair{36.0, 8.0}, {48.0, 10.0}, {60.0, 8.0}}) cairo_arc(pen, x + drift, 14, r, 0, 2 * M_PI), cairo_fill(pen);
-  SetColour(pen, Rgb(110, 170, 230));
-  cairo_set_line_width(pen, 1.5);
-  for (int k = 0; k < 4; ++k) {
-    const double x = 36 + k * 8 + drift, y = 24 + ((k + f.index) % 2) * 4;
-    cairo_move_to(pen, x, y);
-    cairo_line_to(pen, x - 1.5, y + 5);
-  }
-  cairo_stroke(pen);
+  const double s = f.width / 64.0;
+  cairo_scale(pen, s, s);
+  DrawSoftShadow(pen, 32, 58, 16, 3, 0.35);
+  Cup(pen, 32, 58, f.index == 1 ? -0.06 : 0.06, Rgb(220, 230, 244), Rgb(120, 140, 170));
   return {std::move(p)};
 }
 

@@ -24,6 +24,7 @@ const Route kRoutes[] = {
     {asset::kBallHalo, PaintBallHalo},
     {asset::kLabelledBallPattern, PaintLabelledBall},
     {asset::kGhostBall, PaintGhostBall},
+    {asset::kAnyColourBall, PaintAnyColourBall},
     {asset::kTargetPattern, PaintTargetMarker},
     {asset::kCuePattern, PaintCue},
     {"image\\theme\\littlecue.png", PaintLittleCue},

@@ -13,6 +13,34 @@ Painted PaintBall(const AssetFile& file) {
   return {std::move(p)};
 }
 
+Painted PaintAnyColourBall(const AssetFile& file) {
+  // "Any colour on": a ball in six wedges of the colours (yellow, green,
+  // brown, blue, pink, black), shaded like the balls, so it reads neither
+  // as the cue ball nor as one colour.
+  Picture p(file.width, file.height);
+  Pen pen(p);
+  const double cx = file.width / 2.0, cy = file.height / 2.0, r = file.width / 2.0 - 0.2;
+  const int order[6] = {6, 5, 4, 3, 2, 1};
+  for (int k = 0; k < 6; ++k) {
+    const double a0 = -M_PI / 2 + k * M_PI / 3, a1 = a0 + M_PI / 3;
+    cairo_move_to(pen, cx, cy);
+    cairo_arc(pen, cx, cy, r, a0, a1);
+    cairo_close_path(pen);
+    SetColour(pen, pal::kBall[order[k]]);
+    cairo_fill(pen);
+  }
+  // The balls' light: bright at the top left, darker towards the rim.
+  cairo_pattern_t* shade = cairo_pattern_create_radial(cx - 0.35 * r, cy - 0.4 * r, 0.05 * r, cx, cy, r);
+  cairo_pattern_add_color_stop_rgba(shade, 0, 1, 1, 1, 0.55);
+  cairo_pattern_add_color_stop_rgba(shade, 0.45, 1, 1, 1, 0);
+  cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.45);
+  cairo_arc(pen, cx, cy, r, 0, 2 * M_PI);
+  cairo_set_source(pen, shade);
+  cairo_fill(pen);
+  cairo_pattern_destroy(shade);
+  return {std::move(p)};
+}
+
 Painted PaintBallHalo(const AssetFile& file) {
   // Drawn under the ball, offset down-right away from the light; pure shadow
   // colour so that its straight and premultiplied readings agree.

@@ -38,7 +38,7 @@ inline constexpr Colour kRed = Rgb(200, 40, 36);
 inline constexpr Colour kChatField = Rgb(232, 236, 240);  // the chat box background
 // Ball colours 0..7: cue, black, pink, blue, brown, green, yellow, red.
 inline constexpr Colour kBall[8] = {Rgb(246, 242, 228), Rgb(28, 28, 32),  Rgb(240, 128, 160), Rgb(30, 84, 200),
-                                   Rgb(122, 68, 34),   Rgb(24, 132, 70), Rgb(248, 206, 40),  Rgb(204, 26, 30)};
+                                   Rgb(122, 68, 34),   Rgb(0, 80, 42), Rgb(248, 206, 40),  Rgb(204, 26, 30)};
 }  // namespace pal
 
 constexpr const char* kCjkFont = "WenQuanYi Zen Hei";

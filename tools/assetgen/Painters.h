@@ -2,6 +2,7 @@
 // The painters: one function per kind of picture, each drawing the picture a
 // manifest entry names at the size the entry gives.
 #include "client/widgets/AssetManifest.h"
+#include "tools/assetgen/Paint.h"
 #include "tools/assetgen/Picture.h"
 #include "tools/assetgen/PictureFiles.h"
 
@@ -25,6 +26,7 @@ Painted PaintDeskThumb(const AssetFile& file);
 Painted PaintDeskSelected(const AssetFile& file);
 Painted PaintDeskHover(const AssetFile& file);
 Painted PaintBall(const AssetFile& file);
+Painted PaintAnyColourBall(const AssetFile& file);
 Painted PaintBallHalo(const AssetFile& file);
 Painted PaintTargetMarker(const AssetFile& file);
 Painted PaintLabelledBall(const AssetFile& file);
@@ -59,3 +61,6 @@ Painter FindStartPainter(const AssetFile& file);
 
 // The wallpaper theme names (thumbnail labels), index 0..11.
 const char* WallpaperName(int index);
+// The cloth colour of wallpaper theme `index` (0..11), where the lamp
+// neither lightens nor darkens it.
+Colour ClothColour(int index);

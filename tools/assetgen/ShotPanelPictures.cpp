@@ -19,12 +19,12 @@ Painted PaintShotPanel(const AssetFile& f) {
   s.fill = pal::kGoldPale;
   // The labels stay clear of what is drawn over the picture: "力度" between
   // the reset button and the fan, "角度" above the fan's arc (its base line
-  // and the turning line lie lower and further left), "击球点" in the rows
-  // under the cue-ball face (rows 68 to 80).
+  // and the turning line lie lower and further left), "击球点" under the
+  // cue-ball face (disc rows 12 to 64), clear of it and of the panel's edge.
   DrawTextLeft(pen, "力度", 96, 20, s);
   DrawTextLeft(pen, "角度", 157, 20, s);
   s.px = 10;
-  DrawTextCentred(pen, "击球点", 214, 73.5, s);
+  DrawTextCentred(pen, "击球点", 214, 71, s);
   return {std::move(p), BmpKey::Opaque};
 }
 
@@ -91,12 +91,15 @@ Painted PaintElevationFan(const AssetFile& f) {
 }
 
 Painted PaintElevationLine(const AssetFile& f) {
-  // Every pixel one bright colour: no black (the rotation turns black into
-  // holes) and nothing near the key.
+  // A pointer on the fan's outer band: the first 37 pixels from the pivot
+  // are left out (holes), so the needle never crosses the number drawn in
+  // the fan's corner. The pointer is one bright colour: no black (the
+  // rotation turns black into holes) and nothing near the key.
   Picture p(f.width, f.height);
   Pen pen(p);
+  cairo_rectangle(pen, 37, 0, f.width - 37, f.height);
   SetColour(pen, Rgb(255, 214, 96));
-  cairo_paint(pen);
+  cairo_fill(pen);
   return {std::move(p)};
 }
 

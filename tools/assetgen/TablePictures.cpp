@@ -24,13 +24,15 @@ struct Theme {
   Colour wood;
 };
 
+// Every cloth is chosen so that each ball stands out on it (see the cloth
+// contrast test): no cloth shares a ball's colour closely.
 const Theme kThemes[12] = {
-    {"经典绿", Rgb(28, 128, 62), Rgb(112, 52, 24)},   {"深海蓝", Rgb(26, 86, 150), Rgb(86, 54, 34)},
-    {"酒红", Rgb(136, 30, 44), Rgb(70, 40, 26)},       {"紫罗兰", Rgb(96, 60, 150), Rgb(52, 34, 30)},
-    {"石墨灰", Rgb(82, 90, 98), Rgb(138, 100, 62)},    {"橄榄绿", Rgb(98, 118, 40), Rgb(120, 80, 40)},
-    {"青碧", Rgb(16, 124, 120), Rgb(128, 56, 36)},     {"夜黑", Rgb(34, 40, 48), Rgb(96, 44, 30)},
-    {"翡翠", Rgb(20, 150, 96), Rgb(60, 36, 22)},       {"沙漠金", Rgb(170, 130, 62), Rgb(84, 48, 26)},
-    {"冰川蓝", Rgb(70, 140, 180), Rgb(150, 112, 72)},  {"赤铜", Rgb(160, 74, 36), Rgb(58, 34, 24)},
+    {"经典绿", Rgb(28, 128, 62), Rgb(112, 52, 24)},   {"深海蓝", Rgb(10, 118, 150), Rgb(86, 54, 34)},
+    {"酒红", Rgb(100, 20, 56), Rgb(70, 40, 26)},       {"紫罗兰", Rgb(112, 56, 160), Rgb(52, 34, 30)},
+    {"石墨灰", Rgb(96, 100, 108), Rgb(138, 100, 62)},    {"橄榄绿", Rgb(98, 118, 40), Rgb(120, 80, 40)},
+    {"青碧", Rgb(24, 140, 136), Rgb(128, 56, 36)},     {"夜黑", Rgb(58, 50, 96), Rgb(96, 44, 30)},
+    {"翡翠", Rgb(20, 150, 96), Rgb(60, 36, 22)},       {"沙漠金", Rgb(160, 118, 60), Rgb(84, 48, 26)},
+    {"冰川蓝", Rgb(70, 140, 180), Rgb(150, 112, 72)},  {"赤铜", Rgb(196, 100, 30), Rgb(58, 34, 24)},
 };
 
 struct Point {
@@ -341,6 +343,8 @@ Picture DrawTable(int index, int width, int height) {
 }  // namespace
 
 const char* WallpaperName(int index) { return kThemes[index % 12].name; }
+
+Colour ClothColour(int index) { return kThemes[index % 12].cloth; }
 
 Painted PaintWallpaper(const AssetFile& file) {
   // desk\N.jpg shows wallpaper N - 1.

@@ -441,17 +441,13 @@ Painted ResultBackground(const AssetFile& f) {
 }
 
 Painted ThumbFrame(const AssetFile& f) {
-  // Two columns of six 18-px rows for the wallpaper thumbnails.
+  // The frame round the wallpaper thumbnails. Each thumbnail is its own row
+  // plate (180 x 16, centred in a 200 x 18 band from (13, 8), columns 226
+  // apart, where the settings panel draws its highlight): the frame shades
+  // no rows of its own, so no empty row shows where no wallpaper is.
   Picture p(f.width, f.height);
   Pen pen(p);
   DrawPanel(pen, 0, 0, f.width, f.height, 6, 0.7);
-  const double half = f.width / 2.0;
-  for (int col = 0; col < 2; ++col)
-    for (int row = 0; row < 6; ++row) {
-      RoundedRect(pen, col * half + 6.5, 9.5 + row * 18, half - 13, 17, 2);
-      SetColour(pen, Rgb(0, 0, 0, row % 2 ? 0.18 : 0.28));
-      cairo_fill(pen);
-    }
   return {std::move(p)};
 }
 
@@ -501,20 +497,13 @@ Painted HistoryBackground(const AssetFile& f) {
 }
 
 Painted Fen(const AssetFile& f) {
-  // "Points left on the table" with an empty number field from x 96. The
-  // plate is a tab on the shot panel: its last 8 rows lie over the panel's
-  // first rows (window y 519 to 526), so its body there continues the
-  // panel's shading and its gold rim meets the panel's top rim at row 20.
-  constexpr double kPanelTop = 20;
+  // "Points left on the table" with an empty number field from x 92: a plate
+  // of its own below the action buttons, shaded and rimmed as the shot panel.
   Picture p(f.width, f.height);
   Pen pen(p);
-  SourceVertical(pen, kPanelTop, kPanelTop + 81, Rgb(40, 52, 70), Rgb(16, 22, 32));
-  cairo_paint(pen);
-  const double r = 5, right = f.width - 0.5;
-  cairo_move_to(pen, 0.5, f.height);
-  cairo_arc(pen, 0.5 + r, 0.5 + r, r, M_PI, 1.5 * M_PI);
-  cairo_arc(pen, right - r, 0.5 + r, r, 1.5 * M_PI, 2 * M_PI);
-  cairo_line_to(pen, right, kPanelTop + 0.5);
+  RoundedRect(pen, 0.5, 0.5, f.width - 1, f.height - 1, 5);
+  SourceVertical(pen, 0, f.height, Rgb(40, 52, 70), Rgb(16, 22, 32));
+  cairo_fill_preserve(pen);
   SetColour(pen, pal::kGoldDeep);
   cairo_set_line_width(pen, 1);
   cairo_stroke(pen);
@@ -522,8 +511,8 @@ Painted Fen(const AssetFile& f) {
   s.px = 12;
   s.bold = false;
   s.fill = pal::kGoldPale;
-  DrawTextLeft(pen, "台面剩余分:", 6, 15, s);
-  Field(pen, 92, 6, 52, 22, 4);
+  DrawTextLeft(pen, "台面剩余分:", 6, f.height / 2.0, s);
+  Field(pen, 92, 3, 52, 22, 4);
   return {std::move(p), BmpKey::Opaque};
 }
 
@@ -603,7 +592,7 @@ const std::map<std::string, Painter>& Routes() {
       {"image\\Theme\\fen.bmp", Fen},
       {"image\\theme\\Number_strength.png",
        [](const AssetFile& f) { return DigitStrip(f, Digits(), Rgb(255, 255, 255), Rgb(200, 214, 230)); }},
-      {"image\\theme\\btn_reset.bmp", [](const AssetFile& f) { return ButtonStrip(f, ButtonLook::Bar, TextContent("RESET", 11)); }},
+      {"image\\theme\\btn_reset.bmp", [](const AssetFile& f) { return ButtonStrip(f, ButtonLook::Bar, TextContent("复位", 12)); }},
       {"image\\theme\\video\\btn_stoprecord.bmp", [](const AssetFile& f) { return GlyphBtn(f, Stop); }},
       {"image\\theme\\video\\btn_gotofirstframe.bmp", [](const AssetFile& f) { return GlyphBtn(f, First); }},
       {"image\\theme\\video\\btn_gotopreframe.bmp", [](const AssetFile& f) { return GlyphBtn(f, Prev); }},
