@@ -1042,9 +1042,13 @@ ReplayAdvance SnookerGame::PlaySnapshot(const uint8_t* payload, size_t size) {
   // is recorded again.
   const bool wasActive = match_.tableActive;
   replayingSnapshot_ = true;
-  messages_.OnTableSnapshot(payload, uint16_t(size));
+  const bool applied = messages_.OnTableSnapshot(payload, uint16_t(size));
   replayingSnapshot_ = false;
   match_.tableActive = wasActive;
+  // The table's reset at a frame's start (a computer player's recording
+  // begins with it) shows an empty table: the frame's first layout follows
+  // at once rather than waiting for a control.
+  if (applied && match_.phase == PHASE_NONE) return ReplayAdvance::Now;
   switch (match_.phase) {
     case PHASE_BALLS_MOVING:
       // The match flow may already have started the shot; otherwise the
