@@ -649,7 +649,6 @@ void SnookerGame::EnterBallInHand(const TableSnapshot& s) {
   if (!own) return;
   SetTimer(kPlacementTimer, 500);
   scene_.Panel().Reset();
-  if (s.shotCount == 0) scene_.Panel().SetPower(100);
   BringToTop();
   scene_.View().SetTargetMarker(s.target >= 1 && s.target <= 6 ? s.target : 255);
   scene_.View().SetBallsOn(s.target);
@@ -696,7 +695,7 @@ void SnookerGame::EnterAiming(const TableSnapshot& s) {
   scene_.EnterLiveAiming(own, rest);
   if (!own) return;
   if (s.shotCount == 0) {
-    scene_.Panel().SetPower(100);
+    // The power the player set while placing the cue ball stays.
     scene_.Panel().SetElevation(0);
     scene_.Panel().SetHitOffsets(0, 0);
   }

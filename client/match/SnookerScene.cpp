@@ -411,6 +411,10 @@ void SnookerScene::OnButtonDown(int x, int y) {
     return;
   }
   if (phase_ == 4 && !charging_ && !view_.Stroking()) {
+    // A press on the cue ball itself aims nowhere (the cue would point at
+    // its own ball); it is most often the second click of the one that
+    // placed the ball under the pointer. It plays nothing.
+    if (OnCueBall(x, y)) return;
     HoldMouse(true);
     charging_ = true;
     if (!practice_ && onChargeStart) onChargeStart();
@@ -445,6 +449,19 @@ void SnookerScene::OnTimer(uintptr_t id) {
   }
   panel_.OscillatePower();
   view_.SetPullFromPower(panel_.GetPower());
+  // Shown at once rather than at the next frame: on a busy machine frames
+  // lag, and the power on the screen at release is the one the player plays.
+  PaintDirty();
+}
+
+bool SnookerScene::OnCueBall(int x, int y) {
+  TablePoint ball;
+  {
+    std::lock_guard lock(view_.Mutex());
+    ball = view_.Table().GetCueBallPos();
+  }
+  const int64_t dx = int64_t(x) - TableView::kOriginX - ball.x, dy = int64_t(y) - TableView::kOriginY - ball.y;
+  return dx * dx + dy * dy <= int64_t(table::kBallRadius) * table::kBallRadius;
 }
 
 bool SnookerScene::OnKeyDown(uintptr_t key) {
@@ -556,7 +573,6 @@ void SnookerScene::StartPractice() {
   }
   shotCount_ = 0;
   panel_.Reset();
-  panel_.SetPower(100);
   liveTurn_ = false;
   buttons_.Show(ActionButtons::PRACTICE, false);
   buttons_.Show(ActionButtons::CONCEDE, false);

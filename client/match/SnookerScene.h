@@ -124,6 +124,8 @@ class SnookerScene {
   // Stops a running shot and any charging (every snapshot does).
   void StopForSnapshot();
   void CancelCharging();
+  // Whether the window point lies on the cue ball.
+  bool OnCueBall(int x, int y);
   // Told when the own player places the cue ball, starts charging and
   // releases a shot in a live match.
   std::function<void(TablePoint)> onPlaced;
