@@ -625,7 +625,8 @@ void SnookerScene::EnterBallInHand() {
     std::lock_guard lock(view_.Mutex());
     BallTable& t = view_.Table();
     t.balls[table::kCueBall].onTable = 1;
-    t.SetCueBallPos({100, 190});
+    // Inside the D, clear of the baulk colours, until the pointer takes it.
+    t.SetCueBallPos(kCueBallInHandAt);
   }
   view_.BeginCueBallPlacement();
 }

@@ -44,6 +44,8 @@ class SnookerScene {
   // Timer ids of the charging: the delay before the power starts to move,
   // and the 50 ms power steps.
   static constexpr uintptr_t kChargeDelayTimer = 4521;
+  // Where practice puts the cue ball in hand (table coordinates).
+  static constexpr TablePoint kCueBallInHandAt{130, 190};
   static constexpr uintptr_t kChargeStepTimer = 4514;
 
   explicit SnookerScene(Clock& clock = DefaultClock());

@@ -152,6 +152,22 @@ TEST_F(MatchFlow, OwnPlacementAndShotAreSentAndReportedAsThePhysicsHasThem) {
   EXPECT_EQ(sent.back().body, ExpectedReport(start, {130, 225}, Scene().LastShot()));
 }
 
+// At a frame's start the own cue ball in hand stays where the server put
+// it (in the D) while the pointer is off the table, wherever it was last.
+TEST_F(MatchFlow, TheOwnCueBallInHandStaysInTheDUntilThePointerComes) {
+  JoinTable();
+  Mouse(WM_MOUSEMOVE, 28 + 370, 105 + 190);  // over the blue
+  Mouse(WM_MOUSEMOVE, 400, 540);             // down to the buttons
+  StartMatch(MakeSnapshot(PHASE_BALL_IN_HAND, 0));
+  ASSERT_TRUE(Scene().LiveTurn());
+  TablePoint at;
+  {
+    std::lock_guard lock(Scene().View().Mutex());
+    at = Scene().View().Table().GetCueBallPos();
+  }
+  EXPECT_EQ(at, (TablePoint{120, 192}));
+}
+
 TEST_F(MatchFlow, TheOtherPlayersShotIsPlayedFromTheSnapshotAndReportedToo) {
   JoinTable();
   StartMatch(MakeSnapshot(PHASE_AIMING, 1));

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "client/shell/CuevoraApp.h"
+#include "client/table/BallTable.h"
 #include "tests/panels/MusicRecorder.h"
 #include "platform/FilePath.h"
 #include "platform/Gbk.h"
@@ -373,6 +374,30 @@ TEST_F(PlayScreen, AReleaseOverAnOpenPanelReachesTheShotInput) {
   EXPECT_FALSE(Scene().Charging());
   EXPECT_EQ(Scene().View().Shot().power, shown);
   EXPECT_TRUE(Scene().View().Stroking());
+}
+
+// The pointer last seen over the blue before it went to the practice
+// button: the cue ball in hand waits in the D, not on the blue, until the
+// pointer comes back over the table.
+TEST_F(PlayScreen, TheCueBallInHandWaitsInTheDUntilThePointerComes) {
+  Send(WM_MOUSEMOVE, 28 + 370, 105 + 190);  // over the blue
+  Click(460, 530);                          // the practice button
+  Window().Queue().PumpPending();
+  ASSERT_TRUE(Scene().Practising());
+  ASSERT_EQ(Scene().Phase(), 3);
+  TablePoint at;
+  {
+    std::lock_guard lock(Scene().View().Mutex());
+    at = Scene().View().Table().GetCueBallPos();
+  }
+  EXPECT_EQ(at, SnookerScene::kCueBallInHandAt);
+  EXPECT_TRUE(BallTable::IsInD(at));
+  Send(WM_MOUSEMOVE, 28 + 140, 105 + 200);  // the pointer takes it
+  {
+    std::lock_guard lock(Scene().View().Mutex());
+    at = Scene().View().Table().GetCueBallPos();
+  }
+  EXPECT_EQ(at, (TablePoint{140, 200}));
 }
 
 // One starting power everywhere; a second click on the cue ball just placed
