@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "client/table/ForcedShot.h"
 #include "client/table/TableGeometry.h"
 #include "client/tableview/AimKeys.h"
 #include "client/widgets/CanvasLoader.h"
@@ -832,7 +833,17 @@ TablePoint SnookerScene::ForcePlacement() {
 
 ShotParams SnookerScene::ForceShot() {
   CancelCharging();
-  const ShotParams shot = PanelShot();
+  // Not wherever the pointer rests at full power: the softest plain stroke
+  // that meets a ball on, shown on the panel as it is played.
+  BallPlacement layout[table::kBallCount];
+  {
+    std::lock_guard lock(view_.Mutex());
+    view_.Table().GetPlacements(layout, table::kBallCount);
+  }
+  const ShotParams shot = ChooseForcedShot(layout, view_.GetShotAim(), view_.BallsOnMask());
+  panel_.SetPower(shot.power);
+  panel_.SetElevation(shot.elevation);
+  panel_.SetHitOffsets(shot.sideOffset, shot.heightOffset);
   PlayOwnShot(shot);
   liveTurn_ = false;
   return shot;

@@ -185,19 +185,42 @@ TEST_F(MatchFlow, TheOtherPlayersShotIsPlayedFromTheSnapshotAndReportedToo) {
   EXPECT_EQ(sent[0].body, ExpectedReport(moving, {120, 192}, moving.shotInPlay));
 }
 
-TEST_F(MatchFlow, AimingClockForcesTheShotWithTheCurrentAimAfterThirtyOneSeconds) {
+// Run out, the clock plays a soft plain shot that meets a ball on first,
+// not the pointer's line (here into the blue, a colour, with reds on); the
+// top bar's count stands on red for its last five seconds.
+TEST_F(MatchFlow, AimingClockForcesASoftShotAtABallOnAfterThirtyOneSeconds) {
   JoinTable();
-  StartMatch(MakeSnapshot(PHASE_AIMING, 0));
-  Advance(30000, 500);
+  TableSnapshot start = MakeSnapshot(PHASE_AIMING, 0);
+  start.placements[3] = BallPlacement{300, 192, 1};  // the blue, straight ahead
+  StartMatch(start);
+  Mouse(WM_MOUSEMOVE, 28 + 300, 105 + 192);
+  Advance(24000, 500);
+  EXPECT_FALSE(Scene().Bar().Urgent());
+  Advance(1500, 500);
+  EXPECT_EQ(Scene().Bar().Clock(), 5);
+  EXPECT_TRUE(Scene().Bar().Urgent());
+  Advance(4500, 500);
   for (const SentFrame& f : Sent()) EXPECT_EQ(f.id, MSG_AIM_MOVE);
   Advance(1000, 500);
   std::vector<SentFrame> forced;
   for (const SentFrame& f : Sent())
     if (f.id != MSG_AIM_MOVE) forced.push_back(f);
   ASSERT_EQ(Ids(forced), (IdList{MSG_SHOT, MSG_TIMEOUT}));
-  EXPECT_EQ(forced[0].body, EncodeShot(Scene().LastShot()));
-  EXPECT_EQ(Scene().LastShot().power, 100);  // the break: power 100
+  const ShotParams shot = Scene().LastShot();
+  EXPECT_EQ(forced[0].body, EncodeShot(shot));
+  EXPECT_LE(shot.power, 50);
+  EXPECT_EQ(Scene().Panel().GetPower(), shot.power);  // shown as played
+  EXPECT_EQ(shot.sideOffset, 0);
+  EXPECT_EQ(shot.elevation, 0);
+  BallTable t;
+  t.SetPlacements(start.placements, 22);
+  t.Strike(shot);
+  while (t.Step()) {
+  }
+  EXPECT_GE(t.outcome.firstHit, table::kFirstRed);
+  EXPECT_NE(t.outcome.firstHit, ShotOutcome::kNone);
   EXPECT_EQ(Game().Match().phase, PHASE_BALLS_MOVING);
+  EXPECT_FALSE(Scene().Bar().Urgent());
 }
 
 TEST_F(MatchFlow, ConcedingHandsTheShotBackOnlyWhenAllowed) {
