@@ -193,6 +193,10 @@ TEST_F(PlayScreen, SeatBarShowsBothPlayers) {
   bar.SetOffline(SeatBar::SIDE_OTHER, true);
   Frame();
   ExpectScreen("seats_own_turn");
+  bar.SetClock(4);  // the last seconds stand on red
+  EXPECT_TRUE(bar.Urgent());
+  Frame();
+  ExpectScreen("seats_clock_urgent");
 
   bar.SetStriker(SeatBar::SIDE_OTHER);
   bar.SetTarget(30);
