@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "client/table/BallTable.h"
+#include "client/table/ShotPlayout.h"
 
 namespace {
 
@@ -29,16 +29,11 @@ ShotParams Plain(TablePoint aim, int32_t power) {
 
 // Whether the shot's cue ball meets a ball on first and stays on the table.
 bool Safe(const BallPlacement (&layout)[table::kBallCount], const ShotParams& shot, uint32_t ballsOn) {
-  BallTable t;
-  t.SetPlacements(layout, table::kBallCount);
-  t.Strike(shot);
-  // Bounded: a soft shot comes to rest long before this.
-  for (int step = 0; step < 200000 && t.Step(); ++step) {
-  }
-  const uint8_t first = t.outcome.firstHit;
+  const ShotOutcome out = PlayOutShot(layout, shot).outcome;
+  const uint8_t first = out.firstHit;
   if (first == ShotOutcome::kNone || first >= table::kBallCount || !(ballsOn >> first & 1u)) return false;
-  for (size_t i = 0; i < PottedInUse(t.outcome); ++i)
-    if (t.outcome.potted[i] == table::kCueBall) return false;
+  for (size_t i = 0; i < PottedInUse(out); ++i)
+    if (out.potted[i] == table::kCueBall) return false;
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "client/net/GameMessages.h"
 #include "client/net/RefereeEvent.h"
 #include "client/table/BallTable.h"
+#include "client/table/ShotPlayout.h"
 #include "platform/WindowMessages.h"
 #include "tests/match/MatchFixture.h"
 
@@ -150,6 +151,40 @@ TEST_F(MatchFlow, OwnPlacementAndShotAreSentAndReportedAsThePhysicsHasThem) {
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().id, MSG_SHOT_REPORT);
   EXPECT_EQ(sent.back().body, ExpectedReport(start, {130, 225}, Scene().LastShot()));
+}
+
+// A client on a busy machine: its loop comes round only every half second,
+// so the stroke and the balls on its screen crawl. Its report of the other
+// player's shot still goes when the balls would have stopped at the normal
+// pace, well within the server's allowance, and holds where they stop.
+TEST_F(MatchFlow, ASlowedClientReportsTheShotInTime) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+  TableSnapshot moving = MakeSnapshot(PHASE_BALLS_MOVING, 1);
+  moving.shotInPlay = ShotParams{600, 300, 0, 0, 60, 0};
+  DeliverSnapshot(moving);
+  Sent();
+  BallPlacement layout[22];
+  std::copy(moving.placements, moving.placements + 22, layout);
+  const uint64_t steps = PlayOutShot(layout, moving.shotInPlay).steps;
+  // The server's allowance, counted from its own run of the shot.
+  const uint32_t allowedMs = 2000 + uint32_t(steps * 3 / 4) + 5000;
+  uint32_t waited = 0;
+  std::vector<SentFrame> reports;
+  while (reports.empty() && waited < 60000) {
+    Advance(500, 500);
+    waited += 500;
+    for (const SentFrame& f : Sent())
+      if (f.id == MSG_SHOT_REPORT) reports.push_back(f);
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_LT(waited, allowedMs) << steps << " steps";
+  EXPECT_EQ(reports[0].body, ExpectedReport(moving, {120, 192}, moving.shotInPlay));
+  // The balls stopping on the screen later send nothing more.
+  for (int i = 0; i < 4000000 && Scene().View().Simulation().IsRunning(); ++i)
+    Scene().View().Simulation().OnStepMessage();
+  Advance(20000, 500);
+  for (const SentFrame& f : Sent()) EXPECT_NE(f.id, MSG_SHOT_REPORT);
 }
 
 // At a frame's start the own cue ball in hand stays where the server put
