@@ -6,56 +6,30 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "platform/FilePath.h"
 #include "platform/MessageQueue.h"
 #include "tests/match/MatchFixture.h"
-#include "tests/server/ServerHarness.h"
-#include "tools/bot/BotPlayer.h"
+#include "tests/server/BotPlayout.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace match_test;
 
-BotOptions Bot(const char* name, uint16_t port, uint32_t seed) {
-  BotOptions o;
-  o.host = "127.0.0.1";
-  o.port = port;
-  o.nameGbk = name;
-  o.fast = true;
-  o.skill = 8;
-  o.seed = seed;
-  o.seedGiven = true;
-  return o;
-}
-
 // One whole frame between two bots, the first recording it; the file's path.
 fs::path RecordBotFrame(const fs::path& folder) {
   TestServer server({}, true);
   if (!server.Started()) return {};
   MessageQueue queue;
-  BotOptions recording = Bot("Alice", server.Port(), 1);
+  BotOptions recording = BotNamed("Alice", server.Port(), 1);
   recording.recordDir = folder.string();
   BotPlayer alice(queue, recording, 8);
-  BotPlayer bob(queue, Bot("Bob", server.Port(), 2), 8);
-  if (!alice.Connect() || !bob.Connect()) return {};
-  using Steady = std::chrono::steady_clock;
-  const auto deadline = Steady::now() + std::chrono::seconds(600);
-  auto last = Steady::now();
-  while (!(alice.Done() && bob.Done()) && Steady::now() < deadline) {
-    const auto now = Steady::now();
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
-    if (elapsed >= 20) {
-      server.Advance(uint32_t(elapsed));
-      last = now;
-    }
-    queue.PumpOnce(10);
-  }
-  if (alice.Failed() || !alice.Done()) return {};
+  BotPlayer bob(queue, BotNamed("Bob", server.Port(), 2), 8);
+  if (!alice.Connect() || !bob.Connect() || !PlayOut(server, queue, alice, bob, 600)) return {};
+  if (alice.Failed()) return {};
   return alice.Recorder().Path();
 }
 

@@ -247,13 +247,11 @@ TEST_F(MatchFlow, AimingClockForcesASoftShotAtABallOnAfterThirtyOneSeconds) {
   EXPECT_EQ(Scene().Panel().GetPower(), shot.power);  // shown as played
   EXPECT_EQ(shot.sideOffset, 0);
   EXPECT_EQ(shot.elevation, 0);
-  BallTable t;
-  t.SetPlacements(start.placements, 22);
-  t.Strike(shot);
-  while (t.Step()) {
-  }
-  EXPECT_GE(t.outcome.firstHit, table::kFirstRed);
-  EXPECT_NE(t.outcome.firstHit, ShotOutcome::kNone);
+  BallPlacement layout[22];
+  std::copy(start.placements, start.placements + 22, layout);
+  const ShotOutcome out = PlayOutShot(layout, shot).outcome;
+  EXPECT_GE(out.firstHit, table::kFirstRed);
+  EXPECT_NE(out.firstHit, ShotOutcome::kNone);
   EXPECT_EQ(Game().Match().phase, PHASE_BALLS_MOVING);
   EXPECT_FALSE(Scene().Bar().Urgent());
 }
