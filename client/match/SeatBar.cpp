@@ -29,6 +29,9 @@ constexpr POINT kResultAt[2] = {{162, 24}, {508, 24}};
 // Everything a side draws lies inside its half of the seat area.
 constexpr RECT kSideArea[2] = {{0, 23, 372, 80}, {428, 23, 800, 80}};
 constexpr RECT kClockRect{375, 42, 425, 74};
+// The clock's last seconds stand on red, as the count on the table does.
+constexpr int kUrgentSeconds = 5;
+constexpr uint16_t kUrgentRgb565 = (176 >> 3) << 11 | (24 >> 2) << 5 | (24 >> 3);
 constexpr int32_t kClockDigitW = 25, kClockDigitH = 32;
 constexpr int32_t kAwardDigitsLeft = 200, kAwardDigitsRight = 598, kAwardDigitsTop = 38;
 
@@ -197,6 +200,8 @@ void SeatBar::SetTarget(int targetCode) {
   InvalidateSide(striker_);
 }
 
+bool SeatBar::Urgent() const { return clock_ != kClockHidden && clock_ <= kUrgentSeconds; }
+
 void SeatBar::SetClock(int seconds) {
   if (seconds < 0 && seconds != kClockHidden) seconds = 0;
   if (seconds > 99) seconds = 99;
@@ -267,6 +272,7 @@ void SeatBar::PaintAward(ICanvas* canvas, int side) {
 void SeatBar::PaintClock(ICanvas* canvas) {
   IAlphaSurface* digits = clockDigits_.GetSurface();
   if (clock_ == kClockHidden || !Valid(digits) || !canvas->IntersectsDirty(&kClockRect)) return;
+  if (Urgent()) canvas->Fill(kUrgentRgb565, &kClockRect);
   // One digit stands in the middle of the 50-pixel window, two fill it.
   auto digit = [&](int32_t x, int d) {
     DrawAlphaImageRect(canvas, kClockRect.left + x, kClockRect.top, kClockDigitW, kClockDigitH, digits,

@@ -66,6 +66,8 @@ class SeatBar {
   int Striker() const { return striker_; }
   int Target() const { return target_; }
   int Clock() const { return clock_; }
+  // The clock shows its last seconds (on red).
+  bool Urgent() const;
   bool AwardShown() const { return awardShown_; }
   int Winner() const { return winner_; }
   void Paint(ICanvas* canvas);

@@ -17,6 +17,7 @@
 #include "client/panels/PlayerFigures.h"
 #include "client/replay/ReplayError.h"
 #include "client/replay/ReplayFileName.h"
+#include "client/table/ShotPlayout.h"
 #include "platform/Files.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -109,7 +110,7 @@ void SnookerGame::Create(HWND window, HDC dc, const std::string& programDir, boo
 }
 
 void SnookerGame::Destroy() {
-  for (uintptr_t id : {kPlacementTimer, kAimTimer, kResultTimer, kButtonsBackTimer, kCardTimer,
+  for (uintptr_t id : {kPlacementTimer, kAimTimer, kResultTimer, kButtonsBackTimer, kCardTimer, kReportTimer,
                        uintptr_t(TurnClock::kTimerId)})
     KillTimer(id);
   // The panels leave the control tree before its root goes.
@@ -144,6 +145,7 @@ bool SnookerGame::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
         case kResultTimer: ShowResult(); return true;
         case kButtonsBackTimer: ButtonsBack(); return true;
         case kCardTimer: ShowHoveredCard(); return true;
+        case kReportTimer: SendShotReport(); return true;
         default: break;
       }
       break;
@@ -628,7 +630,7 @@ void SnookerGame::SetPlacements(const BallPlacement* placements, int count) {
   // A snapshot ends whatever ran on the table: a shot, charging, practice.
   scene_.StopForSnapshot();
   shotToReport_ = false;
-  for (uintptr_t id : {kPlacementTimer, kAimTimer}) KillTimer(id);
+  for (uintptr_t id : {kPlacementTimer, kAimTimer, kReportTimer}) KillTimer(id);
   if (placements && count > 0) {
     std::lock_guard lock(scene_.View().Mutex());
     scene_.View().Table().SetPlacements(placements, size_t(count));
@@ -681,7 +683,6 @@ void SnookerGame::EnterBallInHand(const TableSnapshot& s) {
   if (!own) return;
   SetTimer(kPlacementTimer, 500);
   scene_.Panel().Reset();
-  if (s.shotCount == 0) scene_.Panel().SetPower(100);
   BringToTop();
   scene_.View().SetTargetMarker(s.target >= 1 && s.target <= 6 ? s.target : 255);
   scene_.View().SetBallsOn(s.target);
@@ -728,7 +729,7 @@ void SnookerGame::EnterAiming(const TableSnapshot& s) {
   scene_.EnterLiveAiming(own, rest);
   if (!own) return;
   if (s.shotCount == 0) {
-    scene_.Panel().SetPower(100);
+    // The power the player set while placing the cue ball stays.
     scene_.Panel().SetElevation(0);
     scene_.Panel().SetHitOffsets(0, 0);
   }
@@ -741,7 +742,7 @@ void SnookerGame::EnterBallsMoving(const TableSnapshot& s) {
   ChooseCue(s.striker);
   StopClock();
   // Every seated client reports a live shot's end; a replay's is its own.
-  AwaitShotEnd(!replay_.Playing());
+  AwaitShotEnd(!replay_.Playing(), s.shotInPlay);
   scene_.Panel().SetPower(s.shotInPlay.power);
   scene_.Panel().SetElevation(s.shotInPlay.elevation);
   scene_.Panel().SetHitOffsets(s.shotInPlay.sideOffset, s.shotInPlay.heightOffset);
@@ -870,7 +871,7 @@ void SnookerGame::OnPlaced(TablePoint at) {
 void SnookerGame::OnShotReleased(const ShotParams& shot) {
   KillTimer(kAimTimer);
   match_.phase = PHASE_BALLS_MOVING;
-  AwaitShotEnd(true);
+  AwaitShotEnd(true, shot);
   Send(MSG_SHOT, EncodeShot(shot));
   StopClock();
   scene_.Buttons().Show(ActionButtons::CONCEDE, false);
@@ -887,21 +888,36 @@ void SnookerGame::OnBallsStopped() {
   // was stopped arrives late).
   TableView& view = scene_.View();
   if (!shotToReport_ || view.ShotsStruck() == strokesBeforeShot_ || view.Simulation().IsRunning()) return;
-  shotToReport_ = false;
-  ShotReport report;
-  {
-    std::lock_guard lock(scene_.View().Mutex());
-    BallTable& t = scene_.View().Table();
-    t.GetPlacements(report.placements, SHOT_REPORT_BALLS);
-    report.outcome = t.outcome;
-  }
-  Send(MSG_SHOT_REPORT, EncodeShotReport(report));
+  SendShotReport();
 }
 
-void SnookerGame::AwaitShotEnd(bool report) {
-  // Called as the shot is handed to the view, before its cue strikes.
+void SnookerGame::SendShotReport() {
+  KillTimer(kReportTimer);
+  if (!shotToReport_) return;
+  shotToReport_ = false;
+  Send(MSG_SHOT_REPORT, EncodeShotReport(pendingReport_));
+}
+
+void SnookerGame::AwaitShotEnd(bool report, const ShotParams& shot) {
+  // Called as the shot is handed to the view, before its cue strikes: the
+  // table still holds the layout it starts from.
   shotToReport_ = report;
   strokesBeforeShot_ = scene_.View().ShotsStruck();
+  KillTimer(kReportTimer);
+  if (!report) return;
+  BallPlacement layout[table::kBallCount];
+  {
+    std::lock_guard lock(scene_.View().Mutex());
+    scene_.View().Table().GetPlacements(layout, table::kBallCount);
+  }
+  const ShotPlayout played = PlayOutShot(layout, shot);
+  std::copy(played.after, played.after + SHOT_REPORT_BALLS, pendingReport_.placements);
+  pendingReport_.outcome = played.outcome;
+  // The screen's run plays kStepsPerTick steps every kTickMs: the report
+  // leaves when its balls stop there, and at the latest when they would
+  // have at that pace, so a table drawn late never makes it late.
+  const uint64_t runMs = played.steps * SimulationRun::kTickMs / SimulationRun::kStepsPerTick;
+  SetTimer(kReportTimer, uint32_t(std::min<uint64_t>(runMs, 600000)) + kStrokeAllowanceMs + kReportSlackMs);
 }
 
 void SnookerGame::OnPlacementTimer() {
@@ -1076,9 +1092,13 @@ ReplayAdvance SnookerGame::PlaySnapshot(const uint8_t* payload, size_t size) {
   // is recorded again.
   const bool wasActive = match_.tableActive;
   replayingSnapshot_ = true;
-  messages_.OnTableSnapshot(payload, uint16_t(size));
+  const bool applied = messages_.OnTableSnapshot(payload, uint16_t(size));
   replayingSnapshot_ = false;
   match_.tableActive = wasActive;
+  // The table's reset at a frame's start (a computer player's recording
+  // begins with it) shows an empty table: the frame's first layout follows
+  // at once rather than waiting for a control.
+  if (applied && match_.phase == PHASE_NONE) return ReplayAdvance::Now;
   switch (match_.phase) {
     case PHASE_BALLS_MOVING:
       // The match flow may already have started the shot; otherwise the

@@ -56,6 +56,13 @@ class SnookerGame final : public IGameModule,
   static constexpr uintptr_t kResultTimer = 4516;     // one shot: show the result
   static constexpr uintptr_t kButtonsBackTimer = 4517;  // one shot: start and practice again
   static constexpr uintptr_t kCardTimer = 4518;         // one shot: the hovered face's player card
+  // One shot: the shot's report goes by when its balls stop at the normal
+  // pace, even if the table on the screen runs behind (a busy machine).
+  static constexpr uintptr_t kReportTimer = 4524;
+  // The stroke's animation before the strike (power 100 takes 38 frames),
+  // and what is allowed on top of the run's own time.
+  static constexpr uint32_t kStrokeAllowanceMs = 1000;
+  static constexpr uint32_t kReportSlackMs = 1000;
   // The top bar's face areas (left side, right side): resting on one for
   // kCardDelayMs shows that side's player card, leaving it hides the card.
   static constexpr RECT kFaceAreas[2] = {{21, 28, 90, 79}, {711, 26, 780, 79}};
@@ -272,7 +279,11 @@ class SnookerGame final : public IGameModule,
   // only once the view has struck it: strokes before it are older shots'.
   bool shotToReport_ = false;
   int strokesBeforeShot_ = 0;
-  void AwaitShotEnd(bool report);
+  // The report of that shot, played out as it started: the same physics
+  // from the same layout, so it is what the screen's run ends with.
+  ShotReport pendingReport_;
+  void AwaitShotEnd(bool report, const ShotParams& shot);
+  void SendShotReport();
   int streakShown_ = 0;
   std::string ownName_;
   std::string startName_;  // the name the client was started with (GBK)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "client/table/ForcedShot.h"
 #include "client/table/TableGeometry.h"
 #include "client/tableview/AimKeys.h"
 #include "client/widgets/CanvasLoader.h"
@@ -414,6 +415,10 @@ void SnookerScene::OnButtonDown(int x, int y) {
     return;
   }
   if (phase_ == 4 && !charging_ && !view_.Stroking()) {
+    // A press on the cue ball itself aims nowhere (the cue would point at
+    // its own ball); it is most often the second click of the one that
+    // placed the ball under the pointer. It plays nothing.
+    if (OnCueBall(x, y)) return;
     HoldMouse(true);
     charging_ = true;
     if (!practice_ && onChargeStart) onChargeStart();
@@ -448,6 +453,19 @@ void SnookerScene::OnTimer(uintptr_t id) {
   }
   panel_.OscillatePower();
   view_.SetPullFromPower(panel_.GetPower());
+  // Shown at once rather than at the next frame: on a busy machine frames
+  // lag, and the power on the screen at release is the one the player plays.
+  PaintDirty();
+}
+
+bool SnookerScene::OnCueBall(int x, int y) {
+  TablePoint ball;
+  {
+    std::lock_guard lock(view_.Mutex());
+    ball = view_.Table().GetCueBallPos();
+  }
+  const int64_t dx = int64_t(x) - TableView::kOriginX - ball.x, dy = int64_t(y) - TableView::kOriginY - ball.y;
+  return dx * dx + dy * dy <= int64_t(table::kBallRadius) * table::kBallRadius;
 }
 
 bool SnookerScene::OnKeyDown(uintptr_t key) {
@@ -559,7 +577,6 @@ void SnookerScene::StartPractice() {
   }
   shotCount_ = 0;
   panel_.Reset();
-  panel_.SetPower(100);
   liveTurn_ = false;
   buttons_.Show(ActionButtons::PRACTICE, false);
   buttons_.Show(ActionButtons::CONCEDE, false);
@@ -612,7 +629,8 @@ void SnookerScene::EnterBallInHand() {
     std::lock_guard lock(view_.Mutex());
     BallTable& t = view_.Table();
     t.balls[table::kCueBall].onTable = 1;
-    t.SetCueBallPos({100, 190});
+    // Inside the D, clear of the baulk colours, until the pointer takes it.
+    t.SetCueBallPos(kCueBallInHandAt);
   }
   view_.BeginCueBallPlacement();
 }
@@ -859,7 +877,17 @@ TablePoint SnookerScene::ForcePlacement() {
 
 ShotParams SnookerScene::ForceShot() {
   CancelCharging();
-  const ShotParams shot = PanelShot();
+  // Not wherever the pointer rests at full power: the softest plain stroke
+  // that meets a ball on, shown on the panel as it is played.
+  BallPlacement layout[table::kBallCount];
+  {
+    std::lock_guard lock(view_.Mutex());
+    view_.Table().GetPlacements(layout, table::kBallCount);
+  }
+  const ShotParams shot = ChooseForcedShot(layout, view_.GetShotAim(), view_.BallsOnMask());
+  panel_.SetPower(shot.power);
+  panel_.SetElevation(shot.elevation);
+  panel_.SetHitOffsets(shot.sideOffset, shot.heightOffset);
   PlayOwnShot(shot);
   liveTurn_ = false;
   return shot;

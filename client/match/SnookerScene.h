@@ -44,6 +44,8 @@ class SnookerScene {
   // Timer ids of the charging: the delay before the power starts to move,
   // and the 50 ms power steps.
   static constexpr uintptr_t kChargeDelayTimer = 4521;
+  // Where practice puts the cue ball in hand (table coordinates).
+  static constexpr TablePoint kCueBallInHandAt{130, 190};
   static constexpr uintptr_t kChargeStepTimer = 4514;
 
   explicit SnookerScene(Clock& clock = DefaultClock());
@@ -125,6 +127,8 @@ class SnookerScene {
   // Stops a running shot and any charging (every snapshot does).
   void StopForSnapshot();
   void CancelCharging();
+  // Whether the window point lies on the cue ball.
+  bool OnCueBall(int x, int y);
   // Told when the own player places the cue ball, starts charging and
   // releases a shot in a live match.
   std::function<void(TablePoint)> onPlaced;

@@ -1,10 +1,12 @@
 #include "client/table/SimulationRun.h"
 
+#include <algorithm>
+
 #include "client/table/StepLoop.h"
 #include "platform/WindowMessages.h"
 
 SimulationRun::SimulationRun(BallTable& table, ProcessMutex& tableMutex, Clock& clock)
-    : table_(table), tableMutex_(tableMutex), timer_(clock) {}
+    : table_(table), tableMutex_(tableMutex), clock_(clock), timer_(clock) {}
 
 SimulationRun::~SimulationRun() {
   Stop();
@@ -24,6 +26,7 @@ bool SimulationRun::Shoot(const ShotParams& shot) {
   {
     std::lock_guard table(tableMutex_);
     table_.Strike(shot);
+    struckAt_ = clock_.TickCount();
     stepsTaken_.store(0);
     running_.store(true);
   }
@@ -70,7 +73,12 @@ void SimulationRun::Tick(bool fromTimer) {
     std::lock_guard table(tableMutex_);
     if (!running_.load()) return;  // stopped, or ended by another tick
     uint64_t steps = stepsTaken_.load();
-    const bool moving = RunSteps(table_, kStepsPerTick, steps);
+    int budget = kStepsPerTick;
+    if (fromTimer) {
+      const uint64_t due = uint64_t(clock_.TickCount() - struckAt_) * kStepsPerTick / kTickMs;
+      if (due > steps + kStepsPerTick) budget = int(std::min<uint64_t>(due - steps, kMaxCatchUpSteps));
+    }
+    const bool moving = RunSteps(table_, budget, steps);
     stepsTaken_.store(steps);
     if (moving) return;
     running_.store(false);

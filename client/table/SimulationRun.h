@@ -1,7 +1,7 @@
 #pragma once
 // One shot in motion: strikes the cue ball, then steps the table on a 4 ms
-// periodic timer, up to eight steps per tick under the TableMutex, until every
-// ball rests. Balls that drop are posted as WM_BALL_POTTED to the table's
+// periodic timer, eight steps per tick under the TableMutex (more when a tick
+// comes late), until every ball rests. Balls that drop are posted as WM_BALL_POTTED to the table's
 // notify window (from inside the step); the end of the shot is posted once as
 // WM_BALLS_STOPPED to the stopped window.
 //
@@ -25,7 +25,11 @@
 class SimulationRun {
  public:
   static constexpr uint32_t kTickMs = 4;       // timer period
-  static constexpr int kStepsPerTick = 8;      // at most this many steps per tick
+  static constexpr int kStepsPerTick = 8;      // steps per tick on time
+  // A timer tick that comes late (a busy machine) makes up the steps due by
+  // the clock since the strike, up to this many at once, so a shot ends on
+  // time however the timer is paced; a step message always does one tick's.
+  static constexpr int kMaxCatchUpSteps = 2000;
 
   // tableMutex guards the table's balls against the painting pass.
   SimulationRun(BallTable& table, ProcessMutex& tableMutex = TableMutex(), Clock& clock = DefaultClock());
@@ -67,6 +71,8 @@ class SimulationRun {
 
   BallTable& table_;
   ProcessMutex& tableMutex_;
+  Clock& clock_;
+  uint32_t struckAt_ = 0;                  // clock time of the strike; written under tableMutex_
   HWND stoppedWindow_ = nullptr;
   std::unique_ptr<ImpactSounds> sounds_;
   std::atomic<bool> running_{false};       // a shot is in motion; changed under tableMutex_

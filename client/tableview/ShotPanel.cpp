@@ -137,7 +137,7 @@ void ShotPanel::SetElevation(int32_t e) {
 }
 
 void ShotPanel::Reset() {
-  power_ = 75;
+  power_ = kDefaultPower;
   markerX_ = kCentreX;
   markerY_ = kCentreY;
   SetElevation(0);

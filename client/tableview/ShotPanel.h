@@ -12,6 +12,10 @@
 
 class ShotPanel {
  public:
+  // The power every start offers: at launch, in practice, at a frame's
+  // start, after the reset button and with each ball in hand.
+  static constexpr int32_t kDefaultPower = 75;
+
   ShotPanel() = default;
   ShotPanel(const ShotPanel&) = delete;
   ShotPanel& operator=(const ShotPanel&) = delete;
@@ -73,7 +77,7 @@ class ShotPanel {
   XBitmap keptLine_;       // turned to the elevation
 
   int32_t markerX_ = kCentreX, markerY_ = kCentreY;
-  int32_t power_ = 80;
+  int32_t power_ = kDefaultPower;
   int32_t elevation_ = 0;
   bool draggingPower_ = false, draggingHit_ = false, draggingElevation_ = false;
   bool powerRising_ = false;

@@ -299,7 +299,11 @@ void TableView::BeginCueBallPlacement() {
     canvas_->AddDirtyXYWH(kRect.left, kRect.top, kRect.right - kRect.left, kRect.bottom - kRect.top);
   }
   aiming_ = false;
-  OnMouseMove(mouse_);
+  // The ball takes the pointer only when the pointer is over the table now:
+  // a point left there long ago (before a click on a button below the table)
+  // would put it anywhere, on another ball too. Until the pointer comes, it
+  // stays where it lies, in the D.
+  if (mouseInside_) OnMouseMove(mouse_);
 }
 
 bool TableView::CanPlaceCueBall() const {
@@ -495,6 +499,7 @@ void TableView::StopSimulation() {
 
 void TableView::OnMouseMove(POINT w) {
   mouse_ = w;
+  mouseInside_ = true;
   const TablePoint p = WindowToTable(w.x, w.y);
   if (aimFollowsMouse_) {
     if (aiming_ && !stroking_) {
@@ -519,6 +524,7 @@ void TableView::OnMouseMove(POINT w) {
 }
 
 void TableView::OnMouseLeave() {
+  mouseInside_ = false;
   if (aimFollowsMouse_) SetCursor(CURSOR_NORMAL);
 }
 

@@ -205,6 +205,7 @@ class TableView {
   TextBitmap tooltipText_;
   const DeviceContext* textReference_ = nullptr;
   POINT mouse_{0, 0};
+  bool mouseInside_ = false;  // the pointer is over the table view
   int shotsStruck_ = 0;
 
   void UpdateAimAids();

@@ -10,6 +10,7 @@
 #include "client/net/GameMessages.h"
 #include "client/net/RefereeEvent.h"
 #include "client/table/BallTable.h"
+#include "client/table/ShotPlayout.h"
 #include "platform/WindowMessages.h"
 #include "tests/match/MatchFixture.h"
 #include "tests/support/ScreenCompare.h"
@@ -186,6 +187,56 @@ TEST_F(MatchFlow, OwnPlacementAndShotAreSentAndReportedAsThePhysicsHasThem) {
   EXPECT_EQ(sent.back().body, ExpectedReport(start, {130, 225}, Scene().LastShot()));
 }
 
+// A client on a busy machine: its loop comes round only every half second,
+// so the stroke and the balls on its screen crawl. Its report of the other
+// player's shot still goes when the balls would have stopped at the normal
+// pace, well within the server's allowance, and holds where they stop.
+TEST_F(MatchFlow, ASlowedClientReportsTheShotInTime) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+  TableSnapshot moving = MakeSnapshot(PHASE_BALLS_MOVING, 1);
+  moving.shotInPlay = ShotParams{600, 300, 0, 0, 60, 0};
+  DeliverSnapshot(moving);
+  Sent();
+  BallPlacement layout[22];
+  std::copy(moving.placements, moving.placements + 22, layout);
+  const uint64_t steps = PlayOutShot(layout, moving.shotInPlay).steps;
+  // The server's allowance, counted from its own run of the shot.
+  const uint32_t allowedMs = 2000 + uint32_t(steps * 3 / 4) + 5000;
+  uint32_t waited = 0;
+  std::vector<SentFrame> reports;
+  while (reports.empty() && waited < 60000) {
+    Advance(500, 500);
+    waited += 500;
+    for (const SentFrame& f : Sent())
+      if (f.id == MSG_SHOT_REPORT) reports.push_back(f);
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_LT(waited, allowedMs) << steps << " steps";
+  EXPECT_EQ(reports[0].body, ExpectedReport(moving, {120, 192}, moving.shotInPlay));
+  // The balls stopping on the screen later send nothing more.
+  for (int i = 0; i < 4000000 && Scene().View().Simulation().IsRunning(); ++i)
+    Scene().View().Simulation().OnStepMessage();
+  Advance(20000, 500);
+  for (const SentFrame& f : Sent()) EXPECT_NE(f.id, MSG_SHOT_REPORT);
+}
+
+// At a frame's start the own cue ball in hand stays where the server put
+// it (in the D) while the pointer is off the table, wherever it was last.
+TEST_F(MatchFlow, TheOwnCueBallInHandStaysInTheDUntilThePointerComes) {
+  JoinTable();
+  Mouse(WM_MOUSEMOVE, 28 + 370, 105 + 190);  // over the blue
+  Mouse(WM_MOUSEMOVE, 400, 540);             // down to the buttons
+  StartMatch(MakeSnapshot(PHASE_BALL_IN_HAND, 0));
+  ASSERT_TRUE(Scene().LiveTurn());
+  TablePoint at;
+  {
+    std::lock_guard lock(Scene().View().Mutex());
+    at = Scene().View().Table().GetCueBallPos();
+  }
+  EXPECT_EQ(at, (TablePoint{120, 192}));
+}
+
 TEST_F(MatchFlow, TheOtherPlayersShotIsPlayedFromTheSnapshotAndReportedToo) {
   JoinTable();
   StartMatch(MakeSnapshot(PHASE_AIMING, 1));
@@ -203,19 +254,40 @@ TEST_F(MatchFlow, TheOtherPlayersShotIsPlayedFromTheSnapshotAndReportedToo) {
   EXPECT_EQ(sent[0].body, ExpectedReport(moving, {120, 192}, moving.shotInPlay));
 }
 
-TEST_F(MatchFlow, AimingClockForcesTheShotWithTheCurrentAimAfterThirtyOneSeconds) {
+// Run out, the clock plays a soft plain shot that meets a ball on first,
+// not the pointer's line (here into the blue, a colour, with reds on); the
+// top bar's count stands on red for its last five seconds.
+TEST_F(MatchFlow, AimingClockForcesASoftShotAtABallOnAfterThirtyOneSeconds) {
   JoinTable();
-  StartMatch(MakeSnapshot(PHASE_AIMING, 0));
-  Advance(30000, 500);
+  TableSnapshot start = MakeSnapshot(PHASE_AIMING, 0);
+  start.placements[3] = BallPlacement{300, 192, 1};  // the blue, straight ahead
+  StartMatch(start);
+  Mouse(WM_MOUSEMOVE, 28 + 300, 105 + 192);
+  Advance(24000, 500);
+  EXPECT_FALSE(Scene().Bar().Urgent());
+  Advance(1500, 500);
+  EXPECT_EQ(Scene().Bar().Clock(), 5);
+  EXPECT_TRUE(Scene().Bar().Urgent());
+  Advance(4500, 500);
   for (const SentFrame& f : Sent()) EXPECT_EQ(f.id, MSG_AIM_MOVE);
   Advance(1000, 500);
   std::vector<SentFrame> forced;
   for (const SentFrame& f : Sent())
     if (f.id != MSG_AIM_MOVE) forced.push_back(f);
   ASSERT_EQ(Ids(forced), (IdList{MSG_SHOT, MSG_TIMEOUT}));
-  EXPECT_EQ(forced[0].body, EncodeShot(Scene().LastShot()));
-  EXPECT_EQ(Scene().LastShot().power, 100);  // the break: power 100
+  const ShotParams shot = Scene().LastShot();
+  EXPECT_EQ(forced[0].body, EncodeShot(shot));
+  EXPECT_LE(shot.power, 50);
+  EXPECT_EQ(Scene().Panel().GetPower(), shot.power);  // shown as played
+  EXPECT_EQ(shot.sideOffset, 0);
+  EXPECT_EQ(shot.elevation, 0);
+  BallPlacement layout[22];
+  std::copy(start.placements, start.placements + 22, layout);
+  const ShotOutcome out = PlayOutShot(layout, shot).outcome;
+  EXPECT_GE(out.firstHit, table::kFirstRed);
+  EXPECT_NE(out.firstHit, ShotOutcome::kNone);
   EXPECT_EQ(Game().Match().phase, PHASE_BALLS_MOVING);
+  EXPECT_FALSE(Scene().Bar().Urgent());
 }
 
 TEST_F(MatchFlow, ConcedingHandsTheShotBackOnlyWhenAllowed) {

@@ -55,6 +55,9 @@ class ReplayAtTable : public MatchFixture {
  protected:
   // Runs the shot on the table to its end and lets the game see it.
   void RunShot() {
+    // A shot struck during a pause may have come to rest already (a late
+    // tick of the run makes up its steps).
+    if (!Game().Replay().Player().WaitingForBalls()) return;
     for (int i = 0; i < 400 && !Scene().View().Simulation().IsRunning(); ++i) Advance(16, 16);
     ASSERT_TRUE(Scene().View().Simulation().IsRunning());
     for (int i = 0; i < 4000000 && Scene().View().Simulation().IsRunning(); ++i)

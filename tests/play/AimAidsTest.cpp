@@ -94,16 +94,16 @@ struct Press {
 }  // namespace
 
 TEST_F(AimAidsScreen, KeyPressesMakeTheShotThatIsShownAndPlayed) {
-  // From the aim straight along +x at power 100 (practice's start).
+  // From the aim straight along +x at practice's starting power, 75.
   const struct Case {
     const char* name;
     std::vector<Press> presses;
     double degrees;  // the aim's angle from +x, clockwise on the screen
     int power;
   } cases[] = {
-      {"right 3, shift-left 5, down 2, shift-up 3", {{VK_RIGHT, false, 3}, {VK_LEFT, true, 5}, {VK_DOWN, false, 2}, {VK_UP, true, 3}}, 2.5, 93},
+      {"right 3, shift-left 5, down 2, shift-up 3", {{VK_RIGHT, false, 3}, {VK_LEFT, true, 5}, {VK_DOWN, false, 2}, {VK_UP, true, 3}}, 2.5, 68},
       {"left 40, power down to the floor", {{VK_LEFT, false, 40}, {VK_DOWN, false, 25}}, -40, 5},
-      {"shift-right 7, up stays at 100", {{VK_RIGHT, true, 7}, {VK_UP, false, 2}}, 0.7, 100},
+      {"shift-right 7, up 6: held at 100", {{VK_RIGHT, true, 7}, {VK_UP, false, 6}}, 0.7, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

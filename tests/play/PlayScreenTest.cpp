@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "client/shell/CuevoraApp.h"
+#include "client/table/BallTable.h"
 #include "tests/panels/MusicRecorder.h"
 #include "platform/FilePath.h"
 #include "platform/Gbk.h"
@@ -54,6 +55,13 @@ class PlayScreen : public testing::Test {
   // Runs the struck shot's simulation ticks on this thread.
   void SimulationTicks(int n) {
     for (int i = 0; i < n && Scene().View().Simulation().IsRunning(); ++i) Scene().View().Simulation().OnStepMessage();
+  }
+
+  // The stroke's frames, then the shot to its end and the notice of it.
+  void RunShotToRest() {
+    for (int i = 0; i < 400 && Scene().View().Stroking(); ++i) Frame();
+    SimulationTicks(4000000);
+    Window().Queue().PumpPending();
   }
 
   // Compares the window contents with screens/<name>.png.
@@ -256,6 +264,10 @@ TEST_F(PlayScreen, SeatBarShowsBothPlayers) {
   bar.SetOffline(SeatBar::SIDE_OTHER, true);
   Frame();
   ExpectScreen("seats_own_turn");
+  bar.SetClock(4);  // the last seconds stand on red
+  EXPECT_TRUE(bar.Urgent());
+  Frame();
+  ExpectScreen("seats_clock_urgent");
 
   bar.SetStriker(SeatBar::SIDE_OTHER);
   bar.SetTarget(30);
@@ -444,6 +456,74 @@ TEST_F(PlayScreen, AReleaseOverAnOpenPanelReachesTheShotInput) {
   EXPECT_FALSE(Scene().Charging());
   EXPECT_EQ(Scene().View().Shot().power, shown);
   EXPECT_TRUE(Scene().View().Stroking());
+}
+
+// The pointer last seen over the blue before it went to the practice
+// button: the cue ball in hand waits in the D, not on the blue, until the
+// pointer comes back over the table.
+TEST_F(PlayScreen, TheCueBallInHandWaitsInTheDUntilThePointerComes) {
+  Send(WM_MOUSEMOVE, 28 + 370, 105 + 190);  // over the blue
+  Click(460, 530);                          // the practice button
+  Window().Queue().PumpPending();
+  ASSERT_TRUE(Scene().Practising());
+  ASSERT_EQ(Scene().Phase(), 3);
+  TablePoint at;
+  {
+    std::lock_guard lock(Scene().View().Mutex());
+    at = Scene().View().Table().GetCueBallPos();
+  }
+  EXPECT_EQ(at, SnookerScene::kCueBallInHandAt);
+  EXPECT_TRUE(BallTable::IsInD(at));
+  Send(WM_MOUSEMOVE, 28 + 140, 105 + 200);  // the pointer takes it
+  {
+    std::lock_guard lock(Scene().View().Mutex());
+    at = Scene().View().Table().GetCueBallPos();
+  }
+  EXPECT_EQ(at, (TablePoint{140, 200}));
+}
+
+// One starting power everywhere; a second click on the cue ball just placed
+// under the pointer plays nothing; a quick click elsewhere plays the power
+// the panel shows, and so does a release after the power swung.
+TEST_F(PlayScreen, ChargingPlaysThePowerShownFromOneStartingPower) {
+  EXPECT_EQ(Scene().Panel().GetPower(), ShotPanel::kDefaultPower);  // at launch
+  StartPracticeInHand();
+  EXPECT_EQ(Scene().Panel().GetPower(), ShotPanel::kDefaultPower);  // practice start
+  Click(28 + 130, 105 + 225);  // the cue ball down in the D, under the pointer
+  ASSERT_EQ(Scene().Phase(), 4);
+  Click(28 + 130, 105 + 225);  // the same click again, on the cue ball
+  Click(28 + 136, 105 + 229);  // and once more, still on the ball
+  EXPECT_EQ(Scene().Phase(), 4);
+  EXPECT_FALSE(Scene().Charging());
+  EXPECT_FALSE(Scene().View().Stroking());
+
+  // A quick click beside the ball: the power shown, not a full-power shot.
+  Click(28 + 500, 105 + 300);
+  EXPECT_TRUE(Scene().View().Stroking());
+  EXPECT_EQ(Scene().View().Shot().power, ShotPanel::kDefaultPower);
+  RunShotToRest();
+  ASSERT_EQ(Scene().Phase(), 4);
+
+  // Held until the power swung: what the panel shows at release is played.
+  Send(WM_MOUSEMOVE, 28 + 600, 105 + 100);
+  Send(WM_LBUTTONDOWN, 28 + 600, 105 + 100);
+  ASSERT_TRUE(Scene().Charging());
+  Window().SendMessage(WM_TIMER, SnookerScene::kChargeDelayTimer, 0);
+  for (int i = 0; i < 9; ++i) Window().SendMessage(WM_TIMER, SnookerScene::kChargeStepTimer, 0);
+  const int32_t shown = Scene().Panel().GetPower();
+  EXPECT_NE(shown, ShotPanel::kDefaultPower);
+  EXPECT_FALSE(Scene().Panel().changed) << "each swing of the power is on the screen at once";
+  Send(WM_LBUTTONUP, 28 + 600, 105 + 100);
+  EXPECT_EQ(Scene().View().Shot().power, shown);
+  RunShotToRest();
+
+  // The reset button starts practice again at the same power.
+  Scene().Panel().SetPower(30);
+  ASSERT_TRUE(Scene().Buttons().Shown(ActionButtons::RESET));
+  const RECT reset = Scene().Buttons().Button(ActionButtons::RESET).WindowRect();
+  Click(reset.left + 10, reset.top + 10);
+  Window().Queue().PumpPending();
+  EXPECT_EQ(Scene().Panel().GetPower(), ShotPanel::kDefaultPower);
 }
 
 // The pointer coming onto a button of the game (below the table), of the top

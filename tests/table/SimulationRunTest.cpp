@@ -72,6 +72,20 @@ TEST_F(RunFixture, ShotRunsToRestEightStepsPerTick) {
   EXPECT_EQ(table.outcome.pottedCount, 1);
 }
 
+// A busy machine: the timer's ticks come late. Each late tick makes up the
+// steps due since the strike, so the shot ends when it would on time.
+TEST_F(RunFixture, ALateTickMakesUpTheStepsDue) {
+  ASSERT_TRUE(run.Shoot(kStraightPot));
+  clock.Advance(250);  // one tick, a quarter of a second late
+  EXPECT_EQ(run.StepsTaken(), 250u * SimulationRun::kStepsPerTick / SimulationRun::kTickMs);
+  clock.Advance(1500);  // far behind: at most kMaxCatchUpSteps at once
+  EXPECT_EQ(run.StepsTaken(), 500u + SimulationRun::kMaxCatchUpSteps);
+  TickToRest();
+  EXPECT_EQ(run.StepsTaken(), kStraightPotSteps);
+  const std::vector<RecordingWindow::Posted> expected = {{WM_BALL_POTTED, 7, 2}, {WM_BALLS_STOPPED, 0, 0}};
+  EXPECT_EQ(window.Messages(), expected);
+}
+
 TEST_F(RunFixture, StepMessagesDoATicksWorkAndEndTheShotOnce) {
   ASSERT_TRUE(run.Shoot(kStraightPot));
   run.OnStepMessage();

@@ -13,11 +13,11 @@ TEST(ShotPanel, PressesSetTheirValue) {
       {50, 50, 37, 0, 214, 38, true},     // power bar: x - 13
       {11, 39, 5, 0, 214, 38, true},      // clamped to 5 at the bar's left end
       {114, 74, 100, 0, 214, 38, true},   // and to 100 at its right end
-      {200, 30, 80, 0, 200, 30, false},   // on the ball: marker as clicked
-      {123, 20, 80, 72, 214, 38, true},   // elevation area, far left: 72
-      {170, 71, 80, 0, 214, 38, true},    // elevation at the bottom: 0
-      {172, 21, 80, 45, 214, 38, true},   // dx 50, dy 50: 45 degrees
-      {5, 5, 80, 0, 214, 38, false},      // nowhere
+      {200, 30, 75, 0, 200, 30, false},   // on the ball: marker as clicked
+      {123, 20, 75, 72, 214, 38, true},   // elevation area, far left: 72
+      {170, 71, 75, 0, 214, 38, true},    // elevation at the bottom: 0
+      {172, 21, 75, 45, 214, 38, true},   // dx 50, dy 50: 45 degrees
+      {5, 5, 75, 0, 214, 38, false},      // nowhere
   };
   for (const Case& c : cases) {
     ShotPanel p;
@@ -57,7 +57,8 @@ TEST(ShotPanel, MarkerNeverLeavesTheCircle) {
 }
 
 TEST(ShotPanel, PowerOscillatesBetweenItsLimits) {
-  ShotPanel p;  // power 80
+  ShotPanel p;
+  p.SetPower(80);
   p.StartOscillationDownwards();
   std::vector<int> seen;
   for (int i = 0; i < 40; ++i) {
