@@ -70,7 +70,8 @@ class BallTable {
   // number) is "wild" and tested against every ball. The cells are brought up
   // to date before the first contact test of a step, moving only the balls
   // whose position differs from where they were filed: resting balls cost a
-  // comparison.
+  // comparison, and a ball still well inside its cell only a note of where
+  // it now is.
   static constexpr int kCellSize = 32;
   static constexpr int kCellOriginX = -256;  // positions are clamped to the grid first
   static constexpr int kCellOriginY = -256;
@@ -80,13 +81,14 @@ class BallTable {
   uint32_t rowBalls_[kCellRows + 2] = {};
   uint8_t ballColumn_[table::kBallCount] = {};
   uint8_t ballRow_[table::kBallCount] = {};
-  double filedX_[table::kBallCount] = {};  // the position each filed ball was filed at
+  double filedX_[table::kBallCount] = {};  // the position each filed ball was last filed or checked at
   double filedY_[table::kBallCount] = {};
   uint32_t filedBalls_ = 0;  // balls in the cells or wild
   uint32_t wildBalls_ = 0;
   bool cellsCurrent_ = false;  // within one step: the cells match the positions
 
-  void RefreshCells(int count);
+  void RefreshCells(uint32_t inPlay, uint32_t unmoved);
+  void Refile(int i);  // files a ball that moved, unless it stays in its cell
   void FileInCells(int i);
   void TakeFromCells(int i);
   uint32_t ContactCandidates(int a) const;
