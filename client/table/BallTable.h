@@ -59,7 +59,9 @@ class BallTable {
 
  private:
   // Pairs already resolved in the current step: bit j of contactRows[i].
-  // Kept symmetric, so one lookup answers both orders.
+  // Kept symmetric, so one lookup answers both orders. All zero between
+  // steps: a step clears the rows of the balls it visited, the only ones
+  // its contacts fill.
   uint32_t contactRows[table::kBallCount] = {};
 
   // A broad phase for the contact test: the balls on the table by 32-pixel

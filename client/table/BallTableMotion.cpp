@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "client/table/BallMotion.h"
 #include "client/table/BallTable.h"
@@ -99,7 +98,6 @@ void BallTable::Strike(const ShotParams& received) {
 }
 
 bool BallTable::Step() {
-  std::memset(contactRows, 0, sizeof contactRows);
   const int count = std::clamp(int(ballCount), 0, kBallCount);
   cellsCurrent_ = false;
 
@@ -159,6 +157,8 @@ bool BallTable::Step() {
   // pass meets them) and which of the others are still not at rest.
   uint32_t cushionBalls = 0;
   bool unsettled = false;
+  // Only visited balls have contact rows to clear for the next step.
+  for (uint32_t rows = visited; rows != 0; rows &= rows - 1) contactRows[std::countr_zero(rows)] = 0;
   while (visited != 0) {
     const int i = std::countr_zero(visited);
     visited &= visited - 1;
