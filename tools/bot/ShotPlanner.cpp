@@ -139,8 +139,10 @@ ShotParams ShotAlong(TablePoint cue, double angle, int power, int height, int si
 
 double AngleTo(TablePoint from, Vec to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
-// The planner's value of a ruled shot for the seat that played it.
-double Evaluate(const FrameState& before, const ShotRuling& r) {
+// The planner's value of a ruled shot for the seat that played it. boldness
+// 0..1 (see ShotPlanner::Plan) makes a leave that gives the opponent a pot
+// cost less, so that a long exchange of safeties ends in an attempt.
+double Evaluate(const FrameState& before, const ShotRuling& r, double boldness) {
   const uint8_t me = before.striker;
   const uint8_t them = me == 0 ? 1 : 0;
   if (r.phase == PHASE_GAME_OVER) return r.winner == me ? 1000.0 : -1000.0;
@@ -152,7 +154,7 @@ double Evaluate(const FrameState& before, const ShotRuling& r) {
   } else if (r.phase == PHASE_BALL_IN_HAND) {
     score -= 8.0;
   } else {
-    score -= 10.0 * ShotPlanner::BestPotEase(r.layout, r.state.target, r.state.freeBall);
+    score -= 10.0 * (1.0 - 0.7 * boldness) * ShotPlanner::BestPotEase(r.layout, r.state.target, r.state.freeBall);
   }
   return score;
 }
@@ -374,7 +376,27 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
   }
   const TablePoint cue{layout[table::kCueBall].x, layout[table::kCueBall].y};
 
+  // A frame whose score has not moved for many of this player's turns is a
+  // safety exchange that may never end by itself: the player grows bolder,
+  // first valuing the opponent's chances less, then also splitting the balls
+  // on with firm shots that change the table.
+  const int32_t scoreSum = state.scores[0] + state.scores[1];
+  quietPlans_ = scoreSum == lastScoreSum_ ? quietPlans_ + 1 : 0;
+  lastScoreSum_ = scoreSum;
+  const double boldness = std::clamp(double(quietPlans_ - kPatientPlans) / kPatientPlans, 0.0, 1.0);
+
   std::vector<ShotCandidate> trials = Candidates(choosing, layout);
+  if (boldness > 0.0) {
+    std::vector<ShotCandidate> firm;
+    for (int i = 1; i < table::kBallCount; ++i) {
+      if (!((onMask >> i) & 1u)) continue;
+      const Vec obj = Pos(layout, i);
+      if (!PathClear(layout, Vec{double(cue.x), double(cue.y)}, obj, table::kCueBall, i)) continue;
+      for (const int power : {45, 70}) firm.push_back({ShotAlong(cue, AngleTo(cue, obj), power, 0), i, CandidateKind::Safety});
+      if (firm.size() >= 8) break;
+    }
+    trials.insert(trials.begin(), firm.begin(), firm.end());
+  }
   const size_t planned = size_t(std::count_if(trials.begin(), trials.end(),
                                               [](const ShotCandidate& c) { return c.kind != CandidateKind::Escape; }));
   // Then a spread of directions, for a snooker no image finds a way out of.
@@ -419,7 +441,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
     if (n >= trials.size()) break;
     ShotRuling r;
     if (!rule(trials[n].shot, r)) continue;
-    tried.push_back({n, Evaluate(playing, r), r.points > 0 && r.fouls == FOUL_NONE, false, r.fouls == FOUL_NONE});
+    tried.push_back({n, Evaluate(playing, r, boldness), r.points > 0 && r.fouls == FOUL_NONE, false, r.fouls == FOUL_NONE});
   }
   // Nothing tried was legal, though the straight lines said a ball on was in
   // view: the ring of directions finds the ways that really meet one.
@@ -430,7 +452,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
     for (size_t n = first; n < trials.size(); ++n) {
       ShotRuling r;
       if (!rule(trials[n].shot, r)) continue;
-      tried.push_back({n, Evaluate(playing, r), false, false, r.fouls == FOUL_NONE});
+      tried.push_back({n, Evaluate(playing, r, boldness), false, false, r.fouls == FOUL_NONE});
     }
   }
 
@@ -470,7 +492,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
           continue;
         }
         const ShotRuling r = referee.RuleShot(playing, layout, sim.after, sim.outcome);
-        values[job] = Evaluate(playing, r);
+        values[job] = Evaluate(playing, r, boldness);
         pots[job] = r.points > 0 && r.fouls == FOUL_NONE;
       }
     };
