@@ -208,8 +208,8 @@ void BallTable::FileInCells(int i) {
   // in the same or neighbouring cells after it.
   const double x = std::clamp(b.x, double(kCellOriginX), double(kCellOriginX + kCellSize * kCellColumns - 1));
   const double y = std::clamp(b.y, double(kCellOriginY), double(kCellOriginY + kCellSize * kCellRows - 1));
-  const int column = 1 + int((x - kCellOriginX) * (1.0 / kCellSize));
-  const int row = 1 + int((y - kCellOriginY) * (1.0 / kCellSize));
+  const int column = kCellReach + int((x - kCellOriginX) * (1.0 / kCellSize));
+  const int row = kCellReach + int((y - kCellOriginY) * (1.0 / kCellSize));
   ballColumn_[i] = uint8_t(column);
   ballRow_[i] = uint8_t(row);
   columnBalls_[column] |= bit;
@@ -240,8 +240,8 @@ void BallTable::Refile(int i) {
   if ((filedBalls_ & ~wildBalls_ & bit) != 0) {
     // A ball well inside the cell it was filed in files there again.
     const Ball& b = balls[i];
-    const double left = kCellOriginX + kCellSize * (ballColumn_[i] - 1);
-    const double top = kCellOriginY + kCellSize * (ballRow_[i] - 1);
+    const double left = kCellOriginX + kCellSize * (ballColumn_[i] - kCellReach);
+    const double top = kCellOriginY + kCellSize * (ballRow_[i] - kCellReach);
     if (b.x > left + 1 && b.x < left + (kCellSize - 1) && b.y > top + 1 && b.y < top + (kCellSize - 1)) {
       filedX_[i] = b.x;
       filedY_[i] = b.y;
@@ -261,8 +261,10 @@ uint32_t BallTable::ContactCandidates(int a) const {
   }
   const int c = ballColumn_[a];
   const int r = ballRow_[a];
-  const uint32_t near = (columnBalls_[c - 1] | columnBalls_[c] | columnBalls_[c + 1]) &
-                        (rowBalls_[r - 1] | rowBalls_[r] | rowBalls_[r + 1]);
+  const uint32_t near =
+      (columnBalls_[c - 2] | columnBalls_[c - 1] | columnBalls_[c] | columnBalls_[c + 1] | columnBalls_[c + 2]) &
+      (rowBalls_[r - 2] | rowBalls_[r - 1] | rowBalls_[r] | rowBalls_[r + 1] | rowBalls_[r + 2]);
+  static_assert(kCellReach == 2, "the cells read above");
   return near | wildBalls_;
 }
 
