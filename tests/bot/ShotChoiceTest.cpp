@@ -124,6 +124,24 @@ TEST(ShotChoice, SnookeredCueBallGetsOutOffOneCushion) {
   EXPECT_GE(legal, kTries - 1);
 }
 
+TEST(ShotChoice, ASafetyThatLeavesTheTableAsItWasIsNotPlayedForEver) {
+  // A layout two top players once handed each other hundreds of times: the
+  // last red on the right cushion by the pocket, no pot on, and a touch on it
+  // that leaves every ball where it was and the opponent the same nothing.
+  const TableLayout layout = LayoutOf({{kCueBall, {639, 337}}, {kBlack, {621, 182}}, {kPink, {545, 190}},
+                                       {kBlue, {370, 190}}, {kBrown, {112, 185}}, {kGreen, {160, 130}},
+                                       {kYellow, {160, 252}}, {13, {734, 334}}});
+  ShotPlanner planner(10, 16, 12, 1);
+  int plans = 0;
+  bool changed = false;
+  while (!changed && plans < 40) {
+    const PlannedShot plan = planner.Plan(On(TARGET_RED), layout, false);
+    ++plans;
+    changed = SimulateShot(layout, plan.intended).after != layout;
+  }
+  EXPECT_TRUE(changed) << "after " << plans << " turns";
+}
+
 TEST(ShotChoice, TheChoiceIsTheSameForAnyNumberOfThreads) {
   const TableLayout layout = RackedLayout();
   PlannedShot plans[2];

@@ -142,13 +142,17 @@ double AngleTo(TablePoint from, Vec to) { return std::atan2(to.y - from.y, to.x 
 // The planner's value of a ruled shot for the seat that played it. boldness
 // 0..1 (see ShotPlanner::Plan) makes a leave that gives the opponent a pot
 // cost less, so that a long exchange of safeties ends in an attempt.
-double Evaluate(const FrameState& before, const ShotRuling& r, double boldness) {
+double Evaluate(const FrameState& before, const TableLayout& from, const ShotRuling& r, double boldness) {
   const uint8_t me = before.striker;
   const uint8_t them = me == 0 ? 1 : 0;
   if (r.phase == PHASE_GAME_OVER) return r.winner == me ? 1000.0 : -1000.0;
   const double gain = (r.state.scores[me] - before.scores[me]) - (r.state.scores[them] - before.scores[them]);
   double score = 2.0 * gain;
   if (r.fouls != FOUL_NONE) score -= 3.0;
+  // A shot that leaves the table just as it found it, with the frame
+  // standing still, only hands the opponent the same choice back: both
+  // would play it for ever.
+  if (boldness > 0.0 && r.layout == from) score -= 30.0 * boldness;
   if (r.state.striker == me) {
     score += 4.0 + 10.0 * ShotPlanner::BestPotEase(r.layout, r.state.target, false);
   } else if (r.phase == PHASE_BALL_IN_HAND) {
@@ -441,7 +445,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
     if (n >= trials.size()) break;
     ShotRuling r;
     if (!rule(trials[n].shot, r)) continue;
-    tried.push_back({n, Evaluate(playing, r, boldness), r.points > 0 && r.fouls == FOUL_NONE, false, r.fouls == FOUL_NONE});
+    tried.push_back({n, Evaluate(playing, layout, r, boldness), r.points > 0 && r.fouls == FOUL_NONE, false, r.fouls == FOUL_NONE});
   }
   // Nothing tried was legal, though the straight lines said a ball on was in
   // view: the ring of directions finds the ways that really meet one.
@@ -452,7 +456,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
     for (size_t n = first; n < trials.size(); ++n) {
       ShotRuling r;
       if (!rule(trials[n].shot, r)) continue;
-      tried.push_back({n, Evaluate(playing, r, boldness), false, false, r.fouls == FOUL_NONE});
+      tried.push_back({n, Evaluate(playing, layout, r, boldness), false, false, r.fouls == FOUL_NONE});
     }
   }
 
@@ -492,7 +496,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
           continue;
         }
         const ShotRuling r = referee.RuleShot(playing, layout, sim.after, sim.outcome);
-        values[job] = Evaluate(playing, r, boldness);
+        values[job] = Evaluate(playing, layout, r, boldness);
         pots[job] = r.points > 0 && r.fouls == FOUL_NONE;
       }
     };
