@@ -59,34 +59,40 @@ class BallTable {
 
  private:
   // Pairs already resolved in the current step: bit j of contactRows[i].
-  // Kept symmetric, so one lookup answers both orders.
+  // Kept symmetric, so one lookup answers both orders. All zero between
+  // steps: a step clears the rows of the balls it visited, the only ones
+  // its contacts fill.
   uint32_t contactRows[table::kBallCount] = {};
 
-  // A broad phase for the contact test: the balls on the table by 32-pixel
-  // column and row (wider than the contact box), so that a moving ball tests
-  // only the balls of its own and the neighbouring cells. It only skips pairs
-  // the exact test would skip and keeps their order, so the results are the
-  // same bits as testing every pair. A ball far off the table (or not a
-  // number) is "wild" and tested against every ball. The cells are brought up
-  // to date before the first contact test of a step, moving only the balls
-  // whose position differs from where they were filed: resting balls cost a
-  // comparison.
-  static constexpr int kCellSize = 32;
+  // A broad phase for the contact test: the balls on the table by 16-pixel
+  // column and row, so that a moving ball tests only the balls of its own
+  // cell and the two cells on every side (balls further apart than 32 pixels
+  // in x or y fail the contact box). It only skips pairs the exact test would
+  // skip and keeps their order, so the results are the same bits as testing
+  // every pair. A ball far off the table (or not a number) is "wild" and
+  // tested against every ball. The cells are brought up to date before the
+  // first contact test of a step, moving only the balls whose position
+  // differs from where they were filed: resting balls cost a comparison, and
+  // a ball still well inside its cell only a note of where it now is.
+  static constexpr int kCellSize = 16;
+  static constexpr int kCellReach = 2;       // cells on each side that can hold a contact
   static constexpr int kCellOriginX = -256;  // positions are clamped to the grid first
   static constexpr int kCellOriginY = -256;
-  static constexpr int kCellColumns = 40;     // x from -256 to 1024
-  static constexpr int kCellRows = 28;        // y from -256 to 640
-  uint32_t columnBalls_[kCellColumns + 2] = {};  // one empty cell either side
-  uint32_t rowBalls_[kCellRows + 2] = {};
+  static constexpr int kCellColumns = 80;     // x from -256 to 1024
+  static constexpr int kCellRows = 56;        // y from -256 to 640
+  static_assert(kCellReach * kCellSize > 27, "the cells around a ball must cover the contact box");
+  uint32_t columnBalls_[kCellColumns + 2 * kCellReach] = {};  // empty cells on either side
+  uint32_t rowBalls_[kCellRows + 2 * kCellReach] = {};
   uint8_t ballColumn_[table::kBallCount] = {};
   uint8_t ballRow_[table::kBallCount] = {};
-  double filedX_[table::kBallCount] = {};  // the position each filed ball was filed at
+  double filedX_[table::kBallCount] = {};  // the position each filed ball was last filed or checked at
   double filedY_[table::kBallCount] = {};
   uint32_t filedBalls_ = 0;  // balls in the cells or wild
   uint32_t wildBalls_ = 0;
   bool cellsCurrent_ = false;  // within one step: the cells match the positions
 
-  void RefreshCells(int count);
+  void RefreshCells(uint32_t inPlay, uint32_t unmoved);
+  void Refile(int i);  // files a ball that moved, unless it stays in its cell
   void FileInCells(int i);
   void TakeFromCells(int i);
   uint32_t ContactCandidates(int a) const;

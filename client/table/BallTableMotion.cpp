@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "client/table/BallMotion.h"
 #include "client/table/BallTable.h"
@@ -99,44 +98,97 @@ void BallTable::Strike(const ShotParams& received) {
 }
 
 bool BallTable::Step() {
-  std::memset(contactRows, 0, sizeof contactRows);
   const int count = std::clamp(int(ballCount), 0, kBallCount);
   cellsCurrent_ = false;
 
-  for (int i = 0; i < count; ++i) {
+  // One pass over the table finds the balls this step has to visit: on the
+  // table and moving or not yet at rest. Within a step only a contact wakes
+  // another ball, and the contact rows name the balls it touched, so the
+  // rest are left alone in every pass. The same pass finds, for the contact
+  // cells, which balls belong in them and which still lie at the very bits
+  // they were filed at (a ball filed at the same bits files the same way
+  // again). A velocity is nonzero when its bits are, the sign aside (a NaN
+  // counts as moving, as it does for IsMoving).
+  // The masks are built from the last ball down, one bit shifted in each.
+  uint32_t awake = 0;
+  uint32_t onTable = 0;
+  uint32_t unmoved = 0;
+  for (int i = kBallCount - 1; i >= 0; --i) {
+    const Ball& b = balls[i];
+    const uint32_t velocityBits = (std::bit_cast<uint32_t>(b.vx) | std::bit_cast<uint32_t>(b.vy)) << 1;
+    const uint64_t differ = (std::bit_cast<uint64_t>(b.x) ^ std::bit_cast<uint64_t>(filedX_[i])) |
+                            (std::bit_cast<uint64_t>(b.y) ^ std::bit_cast<uint64_t>(filedY_[i]));
+    awake = awake * 2 + uint32_t((velocityBits != 0) | !b.atRest);
+    onTable = onTable * 2 + uint32_t(b.onTable != 0);
+    unmoved = unmoved * 2 + uint32_t(differ == 0);
+  }
+  const uint32_t inPlay = onTable & ((1u << count) - 1);
+  uint32_t pending = awake & inPlay;
+
+  uint32_t visited = 0;
+  while (pending != 0) {
+    const int i = std::countr_zero(pending);
+    pending &= pending - 1;
+    visited |= 1u << i;
     Ball& b = balls[i];
     if (!b.onTable) continue;
     if (b.IsMoving()) {
-      if (!cellsCurrent_) RefreshCells(count);
+      if (!cellsCurrent_) RefreshCells(inPlay, unmoved);
       cellsCurrent_ = true;
       CollideWithOthers(i);
+      // The balls it touched take part in the passes after this one, and
+      // those further on in the order in this pass too.
+      const uint32_t touched = contactRows[i] & ((1u << count) - 1);
+      visited |= touched;
+      pending |= touched & ~((2u << i) - 1);
     } else if (!b.atRest) {
       // A still ball may still spin: back spin left after a stop starts it moving here.
       Advance(b, kStepTime);
-      if (cellsCurrent_ && (b.x != filedX_[i] || b.y != filedY_[i])) {
-        TakeFromCells(i);
-        FileInCells(i);
+      if (!cellsCurrent_) {
+        unmoved &= ~(1u << i);  // filed when the cells are brought up to date
+      } else if (b.x != filedX_[i] || b.y != filedY_[i]) {
+        Refile(i);
       }
     }
   }
 
-  for (int i = 0; i < count; ++i) {
+  // Each ball's advance, pocket and cushions touch only that ball, so one
+  // pass finds the balls the cushions are to see (in the order the cushion
+  // pass meets them) and which of the others are still not at rest.
+  uint32_t cushionBalls = 0;
+  bool unsettled = false;
+  // Only visited balls have contact rows to clear for the next step.
+  for (uint32_t rows = visited; rows != 0; rows &= rows - 1) contactRows[std::countr_zero(rows)] = 0;
+  while (visited != 0) {
+    const int i = std::countr_zero(visited);
+    visited &= visited - 1;
     Ball& b = balls[i];
-    if (!b.onTable || !b.IsMoving()) continue;
-    Advance(b, kStepTime);
-    PocketTest(i);
+    if (!b.onTable) continue;
+    if (b.IsMoving()) {
+      Advance(b, kStepTime);
+      PocketTest(i);
+      if (b.onTable && b.IsMoving()) {
+        cushionBalls |= 1u << i;
+        continue;
+      }
+    }
+    unsettled |= b.onTable && !b.atRest;
+  }
+  // Balls past the count take part in the cushion pass only.
+  for (int i = count; i < kBallCount; ++i) {
+    if (balls[i].onTable && balls[i].IsMoving()) cushionBalls |= 1u << i;
   }
 
   // A ball without velocity meets no cushion: every cushion test asks for
   // motion towards it.
-  for (Ball& b : balls) {
-    if (b.onTable && b.IsMoving()) Cushions(b);
+  while (cushionBalls != 0) {
+    const int i = std::countr_zero(cushionBalls);
+    cushionBalls &= cushionBalls - 1;
+    Ball& b = balls[i];
+    Cushions(b);
+    if (i < count) unsettled |= b.onTable && !b.atRest;
   }
-
-  for (int i = 0; i < count; ++i) {
-    if (balls[i].onTable && !balls[i].atRest) return true;
-  }
-  return false;
+  return unsettled;
 }
 
 void BallTable::FileInCells(int i) {
@@ -156,8 +208,8 @@ void BallTable::FileInCells(int i) {
   // in the same or neighbouring cells after it.
   const double x = std::clamp(b.x, double(kCellOriginX), double(kCellOriginX + kCellSize * kCellColumns - 1));
   const double y = std::clamp(b.y, double(kCellOriginY), double(kCellOriginY + kCellSize * kCellRows - 1));
-  const int column = 1 + int((x - kCellOriginX) * (1.0 / kCellSize));
-  const int row = 1 + int((y - kCellOriginY) * (1.0 / kCellSize));
+  const int column = kCellReach + int((x - kCellOriginX) * (1.0 / kCellSize));
+  const int row = kCellReach + int((y - kCellOriginY) * (1.0 / kCellSize));
   ballColumn_[i] = uint8_t(column);
   ballRow_[i] = uint8_t(row);
   columnBalls_[column] |= bit;
@@ -176,18 +228,28 @@ void BallTable::TakeFromCells(int i) {
   rowBalls_[ballRow_[i]] &= ~bit;
 }
 
-void BallTable::RefreshCells(int count) {
-  for (int i = 0; i < kBallCount; ++i) {
+void BallTable::RefreshCells(uint32_t inPlay, uint32_t unmoved) {
+  // The filing of one ball does not depend on another's, so the order of
+  // the updates is free.
+  for (uint32_t gone = filedBalls_ & ~inPlay; gone != 0; gone &= gone - 1) TakeFromCells(std::countr_zero(gone));
+  for (uint32_t moved = inPlay & ~(filedBalls_ & unmoved); moved != 0; moved &= moved - 1) Refile(std::countr_zero(moved));
+}
+
+void BallTable::Refile(int i) {
+  const uint32_t bit = 1u << i;
+  if ((filedBalls_ & ~wildBalls_ & bit) != 0) {
+    // A ball well inside the cell it was filed in files there again.
     const Ball& b = balls[i];
-    const bool filed = (filedBalls_ >> i) & 1u;
-    if (i >= count || !b.onTable) {
-      if (filed) TakeFromCells(i);
-      continue;
+    const double left = kCellOriginX + kCellSize * (ballColumn_[i] - kCellReach);
+    const double top = kCellOriginY + kCellSize * (ballRow_[i] - kCellReach);
+    if (b.x > left + 1 && b.x < left + (kCellSize - 1) && b.y > top + 1 && b.y < top + (kCellSize - 1)) {
+      filedX_[i] = b.x;
+      filedY_[i] = b.y;
+      return;
     }
-    if (filed && b.x == filedX_[i] && b.y == filedY_[i]) continue;
-    TakeFromCells(i);
-    FileInCells(i);
   }
+  TakeFromCells(i);
+  FileInCells(i);
 }
 
 uint32_t BallTable::ContactCandidates(int a) const {
@@ -199,8 +261,10 @@ uint32_t BallTable::ContactCandidates(int a) const {
   }
   const int c = ballColumn_[a];
   const int r = ballRow_[a];
-  const uint32_t near = (columnBalls_[c - 1] | columnBalls_[c] | columnBalls_[c + 1]) &
-                        (rowBalls_[r - 1] | rowBalls_[r] | rowBalls_[r + 1]);
+  const uint32_t near =
+      (columnBalls_[c - 2] | columnBalls_[c - 1] | columnBalls_[c] | columnBalls_[c + 1] | columnBalls_[c + 2]) &
+      (rowBalls_[r - 2] | rowBalls_[r - 1] | rowBalls_[r] | rowBalls_[r + 1] | rowBalls_[r + 2]);
+  static_assert(kCellReach == 2, "the cells read above");
   return near | wildBalls_;
 }
 
@@ -290,6 +354,8 @@ bool BallTable::ResolvePair(int a, int j) {
 
 void BallTable::PocketTest(int i) {
   Ball& b = balls[i];
+  // Every pocket mouth lies above y 30 or below y 354.
+  if (!(b.y < 30 || b.y > 354)) return;
   int pocket = -1;
   if (b.x < 30) {
     if (b.y < 30) pocket = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "client/net/GamePhase.h"
 #include "server/Referee.h"
@@ -78,26 +79,67 @@ TEST(ShotChoice, StraightPotComesWithEverySpinAndItsLeaveIsJudged) {
             ShotPlanner::BestPotEase(stunned.after, TARGET_ANY_COLOUR, false));
 }
 
+// Whether a shot played from layout meets ball first after a cushion.
+bool EscapesTo(const TableLayout& layout, const ShotParams& shot, int ball) {
+  const SimulatedShot sim = SimulateShot(layout, shot);
+  return sim.outcome.firstHit == ball && sim.outcome.cushionTouched == 1;
+}
+
 TEST(ShotChoice, SnookeredCueBallGetsOutOffOneCushion) {
-  // The only red straight behind the blue: no pot and no direct contact.
-  const TableLayout layout = LayoutOf({{kCueBall, {100, 100}}, {kBlue, {250, 100}}, {7, {400, 100}}});
+  // The only red far down the same line as the cue ball, the blue straight in
+  // between: no pot, no straight contact, and the way under the blue off the
+  // bottom cushion is shut by the blue too. The way out is off the top
+  // cushion, a long one where a plain mirror aim is bent by the cushion's
+  // throw and the ball's spin.
+  const TableLayout layout = LayoutOf({{kCueBall, {200, 300}}, {kBlue, {240, 300}}, {7, {600, 300}}});
   const std::vector<ShotCandidate> all = ShotPlanner::Candidates(On(TARGET_RED), layout);
   int escapes = 0, hitting = 0;
   for (const ShotCandidate& c : all) {
     EXPECT_NE(c.kind, CandidateKind::Pot);
     if (c.kind != CandidateKind::Escape) continue;
     ++escapes;
-    const SimulatedShot sim = SimulateShot(layout, c.shot);
-    if (sim.outcome.firstHit == 7 && sim.outcome.cushionTouched) ++hitting;
+    hitting += EscapesTo(layout, c.shot, 7);
   }
   EXPECT_GT(escapes, 0);
-  EXPECT_GT(hitting, 0);
+  EXPECT_GE(hitting, 3);
 
+  // The choice, played as meant, gets out; and it is a robust one: played
+  // with twice the aim error of the level that chose it, it still meets the
+  // red first nearly every time.
   ShotPlanner planner(9, 4, 24, 1);
   const PlannedShot plan = planner.Plan(On(TARGET_RED), layout, false);
-  const SimulatedShot sim = SimulateShot(layout, plan.intended);
-  EXPECT_EQ(sim.outcome.firstHit, 7);
-  EXPECT_EQ(sim.outcome.cushionTouched, 1);
+  EXPECT_TRUE(EscapesTo(layout, plan.intended, 7));
+  const double angle = DirectionOf(plan.intended, {200, 300});
+  std::mt19937 rng(11);
+  std::normal_distribution<double> aimError(0.0, 0.14 * 3.14159265358979 / 180.0);
+  int legal = 0;
+  constexpr int kTries = 12;
+  for (int k = 0; k < kTries; ++k) {
+    ShotParams s = plan.intended;
+    const TablePoint aim = ShotPlanner::AimPointFor({200, 300}, angle + aimError(rng));
+    s.aimX = aim.x;
+    s.aimY = aim.y;
+    legal += SimulateShot(layout, s).outcome.firstHit == 7;
+  }
+  EXPECT_GE(legal, kTries - 1);
+}
+
+TEST(ShotChoice, ASafetyThatLeavesTheTableAsItWasIsNotPlayedForEver) {
+  // A layout two top players once handed each other hundreds of times: the
+  // last red on the right cushion by the pocket, no pot on, and a touch on it
+  // that leaves every ball where it was and the opponent the same nothing.
+  const TableLayout layout = LayoutOf({{kCueBall, {639, 337}}, {kBlack, {621, 182}}, {kPink, {545, 190}},
+                                       {kBlue, {370, 190}}, {kBrown, {112, 185}}, {kGreen, {160, 130}},
+                                       {kYellow, {160, 252}}, {13, {734, 334}}});
+  ShotPlanner planner(10, 16, 12, 1);
+  int plans = 0;
+  bool changed = false;
+  while (!changed && plans < 40) {
+    const PlannedShot plan = planner.Plan(On(TARGET_RED), layout, false);
+    ++plans;
+    changed = SimulateShot(layout, plan.intended).after != layout;
+  }
+  EXPECT_TRUE(changed) << "after " << plans << " turns";
 }
 
 TEST(ShotChoice, TheChoiceIsTheSameForAnyNumberOfThreads) {

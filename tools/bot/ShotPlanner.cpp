@@ -10,6 +10,7 @@
 #include "client/net/GamePhase.h"
 #include "client/table/BallTable.h"
 #include "server/Respot.h"
+#include "server/Snookered.h"
 #include "tools/bot/BotSkill.h"
 #include "tools/bot/ShotSimulation.h"
 
@@ -138,22 +139,83 @@ ShotParams ShotAlong(TablePoint cue, double angle, int power, int height, int si
 
 double AngleTo(TablePoint from, Vec to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
-// The planner's value of a ruled shot for the seat that played it.
-double Evaluate(const FrameState& before, const ShotRuling& r) {
+// The planner's value of a ruled shot for the seat that played it. boldness
+// 0..1 (see ShotPlanner::Plan) makes a leave that gives the opponent a pot
+// cost less, so that a long exchange of safeties ends in an attempt.
+double Evaluate(const FrameState& before, const TableLayout& from, const ShotRuling& r, double boldness) {
   const uint8_t me = before.striker;
   const uint8_t them = me == 0 ? 1 : 0;
   if (r.phase == PHASE_GAME_OVER) return r.winner == me ? 1000.0 : -1000.0;
   const double gain = (r.state.scores[me] - before.scores[me]) - (r.state.scores[them] - before.scores[them]);
   double score = 2.0 * gain;
   if (r.fouls != FOUL_NONE) score -= 3.0;
+  // A shot that leaves the table just as it found it, with the frame
+  // standing still, only hands the opponent the same choice back: both
+  // would play it for ever.
+  if (boldness > 0.0 && r.layout == from) score -= 30.0 * boldness;
   if (r.state.striker == me) {
     score += 4.0 + 10.0 * ShotPlanner::BestPotEase(r.layout, r.state.target, false);
   } else if (r.phase == PHASE_BALL_IN_HAND) {
     score -= 8.0;
   } else {
-    score -= 10.0 * ShotPlanner::BestPotEase(r.layout, r.state.target, r.state.freeBall);
+    score -= 10.0 * (1.0 - 0.7 * boldness) * ShotPlanner::BestPotEase(r.layout, r.state.target, r.state.freeBall);
   }
   return score;
+}
+
+// A way out of a snooker: a run of neighbouring directions in which the
+// cue ball meets a ball on first, by its middle and its width in radians.
+struct EscapeWindow {
+  double angle;
+  double width;
+};
+
+constexpr int kEscapeDirections = 480;  // the ring of directions tried, 0.75 degrees apart
+constexpr int kEscapeScanPower = 40;    // enough for two cushions and a contact
+constexpr uint64_t kContactSteps = 60'000;  // a first contact later than this is no escape
+
+// Plays the first contact of every direction of the ring and gathers the runs
+// that make a legal one, widest first: whatever the route (straight, off one
+// cushion or two, bent by the cushions' throw and the ball's spin), a wide
+// run is one a player's small error does not miss.
+std::vector<EscapeWindow> EscapeWindows(const TableLayout& layout, uint32_t onMask, TablePoint cue) {
+  std::vector<uint8_t> legal(kEscapeDirections, 0);
+  const double step = 2.0 * kPi / kEscapeDirections;
+  for (int k = 0; k < kEscapeDirections; ++k) {
+    const int ball = FirstContact(layout, ShotAlong(cue, k * step, kEscapeScanPower, 0), kContactSteps);
+    legal[size_t(k)] = ball > 0 && ((onMask >> ball) & 1u);
+  }
+  std::vector<EscapeWindow> windows;
+  // Runs may wrap around the ring: start from a direction that misses.
+  int start = 0;
+  while (start < kEscapeDirections && legal[size_t(start)]) ++start;
+  if (start == kEscapeDirections) return {{0.0, 2.0 * kPi}};
+  for (int n = 0; n < kEscapeDirections;) {
+    const int k = (start + n) % kEscapeDirections;
+    if (!legal[size_t(k)]) {
+      ++n;
+      continue;
+    }
+    int length = 0;
+    while (n < kEscapeDirections && legal[size_t((start + n) % kEscapeDirections)]) {
+      ++n;
+      ++length;
+    }
+    windows.push_back({(k + (length - 1) / 2.0) * step, length * step});
+  }
+  std::stable_sort(windows.begin(), windows.end(),
+                   [](const EscapeWindow& a, const EscapeWindow& b) { return a.width > b.width; });
+  return windows;
+}
+
+// Escapes along the widest ways out, each at a soft, a medium and a firm pace.
+void AddScannedEscapes(std::vector<ShotCandidate>& out, const TableLayout& layout, uint32_t onMask, TablePoint cue) {
+  const std::vector<EscapeWindow> windows = EscapeWindows(layout, onMask, cue);
+  for (size_t n = 0; n < windows.size() && n < 6; ++n) {
+    for (const int power : {28, kEscapeScanPower, 60}) {
+      out.push_back({ShotAlong(cue, windows[n].angle, power, 0), -1, CandidateKind::Escape});
+    }
+  }
 }
 
 }  // namespace
@@ -249,9 +311,11 @@ std::vector<ShotCandidate> ShotPlanner::Candidates(const FrameState& state, cons
     add(ShotAlong(cue, angle, power * 4 / 5, -8), line.ball, CandidateKind::Pot);
     add(ShotAlong(cue, angle, power * 2, 8), line.ball, CandidateKind::Pot);
   }
-  // Ways out of a snooker: the nearest balls on off each cushion (aimed at
+  // Ways out of a snooker: the directions found to meet a ball on first,
+  // then the nearest balls on off each cushion (aimed at
   // their mirror image in the line the ball's centre bounces from), then off
   // two cushions into each corner (the image mirrored in both lines).
+  if (IsSnookered(layout, onMask)) AddScannedEscapes(out, layout, onMask, cue);
   constexpr double kLeft = 10, kTop = 10;
   constexpr double kRight = table::kTableWidth - 10, kBottom = table::kTableHeight - 10;
   for (size_t n = 0; n < near.size() && n < 3; ++n) {
@@ -316,7 +380,27 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
   }
   const TablePoint cue{layout[table::kCueBall].x, layout[table::kCueBall].y};
 
+  // A frame whose score has not moved for many of this player's turns is a
+  // safety exchange that may never end by itself: the player grows bolder,
+  // first valuing the opponent's chances less, then also splitting the balls
+  // on with firm shots that change the table.
+  const int32_t scoreSum = state.scores[0] + state.scores[1];
+  quietPlans_ = scoreSum == lastScoreSum_ ? quietPlans_ + 1 : 0;
+  lastScoreSum_ = scoreSum;
+  const double boldness = std::clamp(double(quietPlans_ - kPatientPlans) / kPatientPlans, 0.0, 1.0);
+
   std::vector<ShotCandidate> trials = Candidates(choosing, layout);
+  if (boldness > 0.0) {
+    std::vector<ShotCandidate> firm;
+    for (int i = 1; i < table::kBallCount; ++i) {
+      if (!((onMask >> i) & 1u)) continue;
+      const Vec obj = Pos(layout, i);
+      if (!PathClear(layout, Vec{double(cue.x), double(cue.y)}, obj, table::kCueBall, i)) continue;
+      for (const int power : {45, 70}) firm.push_back({ShotAlong(cue, AngleTo(cue, obj), power, 0), i, CandidateKind::Safety});
+      if (firm.size() >= 8) break;
+    }
+    trials.insert(trials.begin(), firm.begin(), firm.end());
+  }
   const size_t planned = size_t(std::count_if(trials.begin(), trials.end(),
                                               [](const ShotCandidate& c) { return c.kind != CandidateKind::Escape; }));
   // Then a spread of directions, for a snooker no image finds a way out of.
@@ -334,6 +418,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
     double score;
     bool pot;
     bool checked;
+    bool legal;
   };
   std::vector<Tried> tried;
   PlannedShot best;
@@ -360,7 +445,19 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
     if (n >= trials.size()) break;
     ShotRuling r;
     if (!rule(trials[n].shot, r)) continue;
-    tried.push_back({n, Evaluate(playing, r), r.points > 0 && r.fouls == FOUL_NONE, false});
+    tried.push_back({n, Evaluate(playing, layout, r, boldness), r.points > 0 && r.fouls == FOUL_NONE, false, r.fouls == FOUL_NONE});
+  }
+  // Nothing tried was legal, though the straight lines said a ball on was in
+  // view: the ring of directions finds the ways that really meet one.
+  if (!IsSnookered(layout, onMask) &&
+      std::none_of(tried.begin(), tried.end(), [](const Tried& t) { return t.legal; })) {
+    const size_t first = trials.size();
+    AddScannedEscapes(trials, layout, onMask, cue);
+    for (size_t n = first; n < trials.size(); ++n) {
+      ShotRuling r;
+      if (!rule(trials[n].shot, r)) continue;
+      tried.push_back({n, Evaluate(playing, layout, r, boldness), false, false, r.fouls == FOUL_NONE});
+    }
   }
 
   if (level.candidatesSampled > 0 && !tried.empty()) {
@@ -399,7 +496,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
           continue;
         }
         const ShotRuling r = referee.RuleShot(playing, layout, sim.after, sim.outcome);
-        values[job] = Evaluate(playing, r);
+        values[job] = Evaluate(playing, layout, r, boldness);
         pots[job] = r.points > 0 && r.fouls == FOUL_NONE;
       }
     };

@@ -75,6 +75,10 @@ class ShotPlanner {
   int threads_;
   std::mt19937 rng_;
   Referee referee_;
+  // Turns of this player in a row in which the frame's total score stood still.
+  static constexpr int kPatientPlans = 12;
+  int32_t lastScoreSum_ = -1;
+  int quietPlans_ = 0;
 };
 
 // Threads a planner may use on this machine: its cores, up to 8.

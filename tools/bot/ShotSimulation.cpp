@@ -15,3 +15,15 @@ SimulatedShot SimulateShot(const TableLayout& layout, const ShotParams& shot, ui
   result.outcome = table.outcome;
   return result;
 }
+
+int FirstContact(const TableLayout& layout, const ShotParams& shot, uint64_t maxSteps) {
+  BallTable table;
+  table.SetPlacements(layout.data(), layout.size());
+  table.Strike(shot);
+  uint64_t steps = 0;
+  while (steps < maxSteps && table.outcome.firstHit == ShotOutcome::kNone && table.IsCueBallOnTable()) {
+    ++steps;
+    if (!table.Step()) break;
+  }
+  return table.outcome.firstHit == ShotOutcome::kNone ? -1 : int(table.outcome.firstHit);
+}

@@ -20,3 +20,8 @@ struct SimulatedShot {
 constexpr uint64_t kMaxShotSteps = 4'000'000;
 
 SimulatedShot SimulateShot(const TableLayout& layout, const ShotParams& shot, uint64_t maxSteps = kMaxShotSteps);
+
+// The ball the cue ball meets first when shot is played from layout, played
+// only until that contact: -1 when it meets none (it stops, drops or runs
+// past maxSteps first).
+int FirstContact(const TableLayout& layout, const ShotParams& shot, uint64_t maxSteps = kMaxShotSteps);
