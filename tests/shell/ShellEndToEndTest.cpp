@@ -96,11 +96,11 @@ TEST_F(ShellTest, NineTokensConnectAndSendTheGreeting) {
 TEST_F(ShellTest, PlayerListAndSinglePlayerMessagesReachDirectoryAndGame) {
   StartConnected();
   ServerSends(Room(ROOM_TABLE, 2, Record("me", 11, 0) + "`" + Record("bob", 12, 1) + "`" + Record("carl", 13, 0, "x")),
-              [&] { return lines.size() >= 2; });
+              [&] { return Game().Match().ownSeat == 0 && Game().Side(1).name == "bob"; });
   // Joined and listed: seated at 0 with the start button; both seated players entered.
   EXPECT_EQ(Game().Match().ownSeat, 0);
   EXPECT_TRUE(Game().Scene().Buttons().Shown(ActionButtons::START));
-  EXPECT_EQ(lines, (Calls{"【me】", "【bob】"}));
+  EXPECT_TRUE(lines.empty());  // arriving players add no empty lines to the history
   EXPECT_EQ(Game().Side(1).name, "bob");
   lines.clear();
   PlayerDirectory& dir = shell->Directory();
@@ -119,7 +119,8 @@ TEST_F(ShellTest, PlayerListAndSinglePlayerMessagesReachDirectoryAndGame) {
   ServerSends(two, [&] { return !lines.empty(); });
   EXPECT_TRUE(Game().Side(1).ready);
   EXPECT_TRUE(Game().Side(1).offline);
-  EXPECT_EQ(lines, (Calls{"【bob】断线了"}));
+  // The other ready starts the count, told once at 10 s.
+  EXPECT_EQ(lines, (Calls{"【系统消息】:游戏将在 10 秒后自动开始", "【bob】断线了"}));
   lines.clear();
 
   // One frame split across reads.
@@ -243,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellCommandLines,
 
 TEST_F(ShellTest, ClosingAsksTheGameOnlyWhileSeated) {
   StartConnected();
-  ServerSends(Room(ROOM_TABLE, 2, Record("me", 11, 0) + "`" + Record("bob", 12, 1)), [&] { return lines.size() >= 2; });
+  ServerSends(Room(ROOM_TABLE, 2, Record("me", 11, 0) + "`" + Record("bob", 12, 1)),
+              [&] { return Game().Match().ownSeat == 0 && Game().Side(1).name == "bob"; });
   // A running turn: leaving asks first, and Cancel stays.
   TableSnapshot s;
   s.phase = PHASE_AIMING;
@@ -278,7 +280,8 @@ TEST_F(ShellTest, ClosingAsksTheGameOnlyWhileSeated) {
 
 TEST_F(ShellTest, ASignalEndsASeatedPlayersProgramWithoutAsking) {
   StartConnected();
-  ServerSends(Room(ROOM_TABLE, 2, Record("me", 11, 0) + "`" + Record("bob", 12, 1)), [&] { return lines.size() >= 2; });
+  ServerSends(Room(ROOM_TABLE, 2, Record("me", 11, 0) + "`" + Record("bob", 12, 1)),
+              [&] { return Game().Match().ownSeat == 0 && Game().Side(1).name == "bob"; });
   TableSnapshot s;
   s.phase = PHASE_AIMING;
   s.ballCount = 22;
@@ -296,7 +299,8 @@ TEST_F(ShellTest, ASignalEndsASeatedPlayersProgramWithoutAsking) {
 
 TEST_F(ShellTest, WatcherLeavesAtOnce) {
   StartConnected();
-  ServerSends(Room(ROOM_TABLE, 2, Record("bob", 12, 1) + "`" + Record("me", 11, 0, "x")), [&] { return !lines.empty(); });
+  ServerSends(Room(ROOM_TABLE, 2, Record("bob", 12, 1) + "`" + Record("me", 11, 0, "x")),
+              [&] { return shell->GetSeatPlayer(1) != nullptr; });
   EXPECT_EQ(Game().Match().ownSeat, -1);
   shell->RequestExit();
   EXPECT_TRUE(Ended());
