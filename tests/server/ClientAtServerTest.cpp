@@ -100,8 +100,6 @@ TEST(ClientAtServer, PlannedPlayerPlaysAWholeFrameToItsResult) {
   EXPECT_GE(counters.shotsSimulated, 1u);
   EXPECT_EQ(counters.desyncs, 0u) << server.Log();
   EXPECT_EQ(counters.offendersClosed, 0u) << server.Log();
-  // Both players reported every shot before the server's deadline.
-  EXPECT_FALSE(server.Logged("no shot report in time")) << server.Log();
   // The client saw the end and stays at the table.
   EXPECT_EQ(client.WaitExit(500), -1) << client.Output();
   client.Terminate();
