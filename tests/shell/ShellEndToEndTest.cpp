@@ -66,6 +66,18 @@ class ShellTest : public ::testing::Test {
     server.Write(bytes);
     ASSERT_TRUE(PumpUntil(queue, arrived));
   }
+  // Connected, seated at 0 against bob, and aiming in a running frame.
+  void SeatedInARunningTurn() {
+    StartConnected();
+    ServerSends(Room(ROOM_TABLE, 2, Record("me", 11, 0) + "`" + Record("bob", 12, 1)),
+                [&] { return Game().Match().ownSeat == 0 && Game().Side(1).name == "bob"; });
+    TableSnapshot s;
+    s.phase = PHASE_AIMING;
+    s.ballCount = 22;
+    for (int i = 0; i < 22; ++i) s.placements[i] = BallPlacement{100 + 25 * i, 300, 1};
+    ServerSends(LoopbackServer::Frame(MSG_TABLE_SNAPSHOT, EncodeTableSnapshot(s)),
+                [&] { return Game().Match().phase == PHASE_AIMING; });
+  }
   SnookerGame& Game() { return shell->GameWindow()->Game(); }
   bool Ended() { return queue.QuitPosted(); }
 
@@ -243,16 +255,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellCommandLines,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, ClosingAsksTheGameOnlyWhileSeated) {
-  StartConnected();
-  ServerSends(Room(ROOM_TABLE, 2, Record("me", 11, 0) + "`" + Record("bob", 12, 1)),
-              [&] { return Game().Match().ownSeat == 0 && Game().Side(1).name == "bob"; });
-  // A running turn: leaving asks first, and Cancel stays.
-  TableSnapshot s;
-  s.phase = PHASE_AIMING;
-  s.ballCount = 22;
-  for (int i = 0; i < 22; ++i) s.placements[i] = BallPlacement{100 + 25 * i, 300, 1};
-  ServerSends(LoopbackServer::Frame(MSG_TABLE_SNAPSHOT, EncodeTableSnapshot(s)),
-              [&] { return Game().Match().phase == PHASE_AIMING; });
+  SeatedInARunningTurn();
+  // Leaving asks first, and Cancel stays.
   // The confirm box runs its own loop; its buttons are clicked from inside it.
   int asked = 0;
   auto clickWhenShown = [&](int dx) {
@@ -279,15 +283,7 @@ TEST_F(ShellTest, ClosingAsksTheGameOnlyWhileSeated) {
 }
 
 TEST_F(ShellTest, ASignalEndsASeatedPlayersProgramWithoutAsking) {
-  StartConnected();
-  ServerSends(Room(ROOM_TABLE, 2, Record("me", 11, 0) + "`" + Record("bob", 12, 1)),
-              [&] { return Game().Match().ownSeat == 0 && Game().Side(1).name == "bob"; });
-  TableSnapshot s;
-  s.phase = PHASE_AIMING;
-  s.ballCount = 22;
-  for (int i = 0; i < 22; ++i) s.placements[i] = BallPlacement{100 + 25 * i, 300, 1};
-  ServerSends(LoopbackServer::Frame(MSG_TABLE_SNAPSHOT, EncodeTableSnapshot(s)),
-              [&] { return Game().Match().phase == PHASE_AIMING; });
+  SeatedInARunningTurn();
   int asked = 0;
   Game().Scene().Confirm().onShown = [&] { ++asked; };
   // SDL's own handler turns the signal into SDL_QUIT at the next pump.
