@@ -52,6 +52,13 @@ int main(int argc, char** argv) {
   limits.headTimeoutMs = config.requestTimeoutMs;
   LobbySite site([&reader] { return reader.TablesJson(); });
   HttpServer http(io, limits, [&site](const HttpRequest& request) { return site.Handle(request); });
+  // Signals are taken before the program says it serves: a SIGTERM sent on
+  // that line must shut it down cleanly, not end it by default.
+  asio::signal_set signals(io, SIGINT, SIGTERM);
+  signals.async_wait([&](asio::error_code, int signal) {
+    Log("signal " + std::to_string(signal) + ": shutting down");
+    http.Stop();
+  });
   if (!http.Listen(config.listenAddress, config.listenPort, error)) {
     std::fprintf(stderr, "cuevora-lobby: %s\n", error.c_str());
     return 1;
@@ -60,11 +67,6 @@ int main(int argc, char** argv) {
   const bool v6 = config.listenAddress.find(':') != std::string::npos;
   Log("serving http://" + (v6 ? "[" + config.listenAddress + "]" : config.listenAddress) + ":" +
       std::to_string(http.Port()) + "/");
-  asio::signal_set signals(io, SIGINT, SIGTERM);
-  signals.async_wait([&](asio::error_code, int signal) {
-    Log("signal " + std::to_string(signal) + ": shutting down");
-    http.Stop();
-  });
   io.run();
   reader.Stop();
   return 0;

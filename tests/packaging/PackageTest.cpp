@@ -1,7 +1,7 @@
 // The two Debian packages CPack makes of this build: what each holds and
 // declares, and the server's package unpacked into a throw-away root, where
-// its unit must pass `systemd-analyze verify` and its default settings must
-// start the server.
+// its units must pass `systemd-analyze verify` and its default settings must
+// start the server and the lobby.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,9 +133,10 @@ TEST_F(PackageTest, TheClientPackageHoldsTheProgramDirectoryTheMenuEntryAndItsDe
 
 TEST_F(PackageTest, TheServerPackageHoldsTheProgramsTheUnitAndItsSettingsAsAConffile) {
   const std::map<std::string, std::string> files = Contents(server_);
-  for (const char* path : {"/usr/bin/cuevora-server", "/usr/bin/cuevora-bot", "/lib/systemd/system/cuevora-server.service",
-                           "/etc/cuevora/server.conf", "/usr/share/doc/cuevora-server/copyright",
-                           "/usr/share/doc/cuevora-server/changelog.gz"})
+  for (const char* path : {"/usr/bin/cuevora-server", "/usr/bin/cuevora-bot", "/usr/bin/cuevora-lobby",
+                           "/lib/systemd/system/cuevora-server.service", "/lib/systemd/system/cuevora-lobby.service",
+                           "/etc/cuevora/server.conf", "/etc/cuevora/lobby.conf",
+                           "/usr/share/doc/cuevora-server/copyright", "/usr/share/doc/cuevora-server/changelog.gz"})
     EXPECT_TRUE(files.count(path)) << path;
   for (const auto& [path, mode] : files) EXPECT_EQ(path.rfind("/usr/lib/cuevora", 0), std::string::npos) << path;
 
@@ -143,7 +144,7 @@ TEST_F(PackageTest, TheServerPackageHoldsTheProgramsTheUnitAndItsSettingsAsAConf
   // An operator's edits to the settings survive upgrades.
   const ChildRun conffiles = RunChild(CUEVORA_DPKG_DEB, {"-I", server_.string(), "conffiles"}, {}, 60000);
   EXPECT_EQ(conffiles.code, 0) << conffiles.output;
-  EXPECT_EQ(conffiles.output, "/etc/cuevora/server.conf\n");
+  EXPECT_EQ(conffiles.output, "/etc/cuevora/lobby.conf\n/etc/cuevora/server.conf\n");
   for (const char* script : {"postinst", "prerm", "postrm"}) {
     const ChildRun run = RunChild(CUEVORA_DPKG_DEB, {"-I", server_.string(), script}, {}, 60000);
     EXPECT_EQ(run.code, 0) << script;
@@ -151,20 +152,27 @@ TEST_F(PackageTest, TheServerPackageHoldsTheProgramsTheUnitAndItsSettingsAsAConf
   }
 }
 
-// The unit runs the packaged server with the packaged settings, under a user
-// made for the run and the hardening an operator expects; systemd's own
-// checker accepts it in the unpacked root.
-TEST_F(PackageTest, TheUnpackedUnitRunsThePackagedServerHardenedAndPassesSystemdVerify) {
+// The units run the packaged server and lobby with the packaged settings,
+// under users made for the run and the hardening an operator expects;
+// systemd's own checker accepts them in the unpacked root.
+TEST_F(PackageTest, TheUnpackedUnitsRunThePackagedProgramsHardenedAndPassSystemdVerify) {
   const fs::path root = ServerRoot();
-  const fs::path unit = root / "lib/systemd/system/cuevora-server.service";
-  const std::string text = ReadText(unit);
-  EXPECT_NE(text.find("\nExecStart=/usr/bin/cuevora-server --config /etc/cuevora/server.conf\n"), std::string::npos)
-      << text;
-  EXPECT_EQ(::access((root / "usr/bin/cuevora-server").c_str(), X_OK), 0);
-  EXPECT_TRUE(fs::is_regular_file(root / "etc/cuevora/server.conf"));
-  for (const char* line : {"DynamicUser=yes", "NoNewPrivileges=yes", "ProtectSystem=strict", "ProtectHome=yes",
-                           "LimitNOFILE=65536", "Restart=on-failure", "CapabilityBoundingSet=", "WantedBy=multi-user.target"})
-    EXPECT_NE(text.find("\n" + std::string(line) + "\n"), std::string::npos) << line;
+  const std::string server = ReadText(root / "lib/systemd/system/cuevora-server.service");
+  EXPECT_NE(server.find("\nExecStart=/usr/bin/cuevora-server --config /etc/cuevora/server.conf\n"), std::string::npos)
+      << server;
+  const std::string lobby = ReadText(root / "lib/systemd/system/cuevora-lobby.service");
+  EXPECT_NE(lobby.find("\nEnvironmentFile=/etc/cuevora/lobby.conf\nExecStart=/usr/bin/cuevora-lobby $LOBBY_OPTIONS\n"),
+            std::string::npos)
+      << lobby;
+  for (const char* program : {"usr/bin/cuevora-server", "usr/bin/cuevora-lobby"})
+    EXPECT_EQ(::access((root / program).c_str(), X_OK), 0) << program;
+  for (const char* settings : {"etc/cuevora/server.conf", "etc/cuevora/lobby.conf"})
+    EXPECT_TRUE(fs::is_regular_file(root / settings)) << settings;
+  for (const std::string* text : {&server, &lobby})
+    for (const char* line : {"DynamicUser=yes", "NoNewPrivileges=yes", "ProtectSystem=strict", "ProtectHome=yes",
+                             "Restart=on-failure", "CapabilityBoundingSet=", "WantedBy=multi-user.target"})
+      EXPECT_NE(text->find("\n" + std::string(line) + "\n"), std::string::npos) << line << " in\n" << *text;
+  EXPECT_NE(server.find("\nLimitNOFILE=65536\n"), std::string::npos);
 
   const fs::path analyze = OnPath("systemd-analyze");
   if (analyze.empty() || !fs::is_directory("/lib/systemd/system"))
@@ -177,11 +185,13 @@ TEST_F(PackageTest, TheUnpackedUnitRunsThePackagedServerHardenedAndPassesSystemd
            fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   const ChildRun unpacked = RunChild(CUEVORA_DPKG_DEB, {"-x", server_.string(), verifyRoot.string()}, {}, 60000);
   ASSERT_EQ(unpacked.code, 0) << unpacked.output;
-  const ChildRun verify = RunChild(analyze.string(), {"verify", "--root=" + verifyRoot.string(), "--man=no",
-                                                      "/lib/systemd/system/cuevora-server.service"},
-                                   {}, 60000);
-  EXPECT_EQ(verify.code, 0) << verify.output;
-  EXPECT_EQ(verify.output.find("cuevora-server.service:"), std::string::npos) << verify.output;
+  for (const std::string unit : {"cuevora-server.service", "cuevora-lobby.service"}) {
+    const ChildRun verify = RunChild(
+        analyze.string(), {"verify", "--root=" + verifyRoot.string(), "--man=no", "/lib/systemd/system/" + unit}, {},
+        60000);
+    EXPECT_EQ(verify.code, 0) << verify.output;
+    EXPECT_EQ(verify.output.find(unit + ":"), std::string::npos) << verify.output;
+  }
 }
 
 // The default settings file is one the packaged server accepts: started with
@@ -197,6 +207,30 @@ TEST_F(PackageTest, ThePackagedServerStartsWithThePackagedSettings) {
                               "127.0.0.1"});
   ASSERT_TRUE(child.Started());
   EXPECT_TRUE(child.WaitForOutput("listening on", 30000)) << child.Output();
+  child.Terminate();
+  EXPECT_EQ(child.WaitExit(30000), 0) << child.Output();
+}
+
+// The lobby's packaged options are ones the packaged lobby accepts: started
+// with them (on a port of the test's choosing, with no Redis behind the
+// address), it serves and ends cleanly on SIGTERM.
+TEST_F(PackageTest, ThePackagedLobbyStartsWithThePackagedOptions) {
+  const fs::path root = ServerRoot();
+  const std::string settings = ReadText(root / "etc/cuevora/lobby.conf");
+  std::vector<std::string> options;
+  std::stringstream lines(settings);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("LOBBY_OPTIONS=", 0) != 0) continue;
+    std::stringstream words(line.substr(14));
+    for (std::string word; words >> word;) options.push_back(word);
+  }
+  const auto listen = std::find(options.begin(), options.end(), "--listen");
+  ASSERT_TRUE(listen != options.end() && listen + 1 != options.end()) << settings;
+  listen[1] = "127.0.0.1:0";
+  ChildProcess child((root / "usr/bin/cuevora-lobby").string(), options);
+  ASSERT_TRUE(child.Started());
+  EXPECT_TRUE(child.WaitForOutput("serving http://127.0.0.1:", 30000)) << child.Output();
   child.Terminate();
   EXPECT_EQ(child.WaitExit(30000), 0) << child.Output();
 }
