@@ -1,7 +1,5 @@
 #include "platform/InputFocus.h"
 
-#include <SDL.h>
-
 #include "platform/Window.h"
 
 namespace {
@@ -9,6 +7,7 @@ namespace {
 HWND g_capture = nullptr;
 HWND g_focus = nullptr;
 POINT g_cursor = CURSOR_OUTSIDE;
+const InputDevice* g_device = nullptr;
 
 HWND Alive(HWND window) { return window && IsWindow(window) ? window : nullptr; }
 }  // namespace
@@ -18,14 +17,12 @@ HWND GetCapture() { return Alive(g_capture); }
 HWND SetCapture(HWND window) {
   HWND previous = GetCapture();
   g_capture = window;
-  // Without a video driver that supports it this fails quietly; the window
-  // then simply gets no mouse messages from outside its area.
-  if (window) SDL_CaptureMouse(SDL_TRUE);
+  if (window && g_device) g_device->captureMouse(true);
   return previous;
 }
 
 void ReleaseCapture() {
-  if (g_capture) SDL_CaptureMouse(SDL_FALSE);
+  if (g_capture && g_device) g_device->captureMouse(false);
   g_capture = nullptr;
 }
 
@@ -49,6 +46,8 @@ void NoteCursorPos(int x, int y) { g_cursor = POINT{x, y}; }
 
 void NoteCursorLeft() { g_cursor = CURSOR_OUTSIDE; }
 
-bool IsControlKeyDown() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
+bool IsControlKeyDown() { return g_device && g_device->controlDown(); }
 
-bool IsShiftKeyDown() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+bool IsShiftKeyDown() { return g_device && g_device->shiftDown(); }
+
+void SetInputDevice(const InputDevice* device) { g_device = device; }

@@ -33,3 +33,16 @@ void NoteCursorLeft();
 // Modifier keys held right now (Ctrl+C and friends, Shift selections).
 bool IsControlKeyDown();
 bool IsShiftKeyDown();
+
+// What only the OS window's system can do: keep reporting the mouse while a
+// button is held outside the window, and tell the modifier keys held. The
+// OS window installs it when it opens. Without one (the computer player and
+// the server, which have message windows but no screen) the capture is the
+// control tree's alone and no modifier key is held, so those programs need
+// no windowing library.
+struct InputDevice {
+  void (*captureMouse)(bool hold);
+  bool (*controlDown)();
+  bool (*shiftDown)();
+};
+void SetInputDevice(const InputDevice* device);

@@ -82,6 +82,14 @@ SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* area, void* self) {
   return static_cast<OsWindow*>(self)->IsDragPoint(area->x, area->y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
+// Without a video driver that supports it the capture fails quietly; the
+// window then simply gets no mouse messages from outside its area.
+const InputDevice kSdlInput{
+    [](bool hold) { SDL_CaptureMouse(hold ? SDL_TRUE : SDL_FALSE); },
+    [] { return (SDL_GetModState() & KMOD_CTRL) != 0; },
+    [] { return (SDL_GetModState() & KMOD_SHIFT) != 0; },
+};
+
 }  // namespace
 
 OsWindow::OsWindow(MessageQueue& queue, int width, int height)
@@ -126,6 +134,7 @@ bool OsWindow::Open(const char* titleGbk) {
   needFullPresent_ = true;
   if (dragTest_) SDL_SetWindowHitTest(window_, &HitTest, this);
   queue_.SetEventSource(this);
+  SetInputDevice(&kSdlInput);
   return true;
 }
 
