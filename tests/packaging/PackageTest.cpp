@@ -141,6 +141,17 @@ TEST_F(PackageTest, TheServerPackageHoldsTheProgramsTheUnitAndItsSettingsAsAConf
   for (const auto& [path, mode] : files) EXPECT_EQ(path.rfind("/usr/lib/cuevora", 0), std::string::npos) << path;
 
   EXPECT_EQ(Field(server_, "Package"), "cuevora-server");
+  // A server machine has no screen: its programs need no windowing, sound,
+  // font or picture library.
+  const fs::path readelf = OnPath("readelf");
+  if (!readelf.empty()) {
+    for (const char* program : {"usr/bin/cuevora-server", "usr/bin/cuevora-bot", "usr/bin/cuevora-lobby"}) {
+      const ChildRun needed = RunChild(readelf.string(), {"-d", (ServerRoot() / program).string()}, {}, 60000);
+      EXPECT_EQ(needed.code, 0) << needed.output;
+      for (const char* library : {"SDL", "X11", "fontconfig", "freetype", "png", "jpeg", "gif"})
+        EXPECT_EQ(needed.output.find(library), std::string::npos) << program << " needs " << library;
+    }
+  }
   // An operator's edits to the settings survive upgrades.
   const ChildRun conffiles = RunChild(CUEVORA_DPKG_DEB, {"-I", server_.string(), "conffiles"}, {}, 60000);
   EXPECT_EQ(conffiles.code, 0) << conffiles.output;
