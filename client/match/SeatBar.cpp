@@ -33,9 +33,38 @@ constexpr RECT kClockRect{375, 42, 425, 74};
 constexpr int kUrgentSeconds = 5;
 constexpr uint16_t kUrgentRgb565 = (176 >> 3) << 11 | (24 >> 2) << 5 | (24 >> 3);
 constexpr int32_t kClockDigitW = 25, kClockDigitH = 32;
+// Between two clock digits' ink, as between the figures of a number in text.
+constexpr int32_t kClockDigitGap = 1;
+// Practice alone: what is covered (the ready wells, the clock window, the
+// other seat; the own seat's frames when it is empty) and where the label
+// stands. The seat background is plain from x 148 to 294.
+constexpr RECT kPracticeCover{296, 23, 800, 80};
+constexpr RECT kOwnSeatFrames{24, 23, 148, 80};
+constexpr int32_t kPlainBarLeft = 148, kPlainBarRight = 294;
+constexpr RECT kPracticeLabel{340, 40, 460, 62};
 constexpr int32_t kAwardDigitsLeft = 200, kAwardDigitsRight = 598, kAwardDigitsTop = 38;
 
 std::string Decimal(int32_t v) { return std::to_string(v); }
+
+// The inked columns [first, last) of each of the clock strip's ten cells; a
+// cell without ink, or a strip of another size, counts as its whole cell.
+std::array<std::array<int32_t, 2>, 10> DigitInk(IAlphaSurface* strip) {
+  std::array<std::array<int32_t, 2>, 10> ink;
+  const bool usable = Valid(strip) && strip->GetWidth() >= kClockDigitW * 10 && strip->GetHeight() >= kClockDigitH;
+  for (int32_t d = 0; d < 10; ++d) {
+    int32_t first = kClockDigitW, last = 0;
+    for (int32_t y = 0; usable && y < kClockDigitH; ++y) {
+      const uint8_t* alpha = strip->GetAlphaRow(y) + kClockDigitW * d;
+      for (int32_t x = 0; x < kClockDigitW; ++x)
+        if (alpha[x] != 0) {
+          first = std::min(first, x);
+          last = std::max(last, x + 1);
+        }
+    }
+    ink[size_t(d)] = first < last ? std::array<int32_t, 2>{first, last} : std::array<int32_t, 2>{0, kClockDigitW};
+  }
+  return ink;
+}
 }  // namespace
 
 void SeatBar::Load(const std::string& dir) {
@@ -63,6 +92,7 @@ void SeatBar::Load(const std::string& dir) {
   awardIcon_.LoadFile(theme + "award.bmp");
   moneyIcon_.LoadFile(theme + "Money.bmp");
   clockDigits_.LoadPngFile(theme + "Number_clock.png");
+  clockInk_ = DigitInk(clockDigits_.GetSurface());
   awardDigits_.LoadPngFile(theme + "Number_award.png");
   winMark_.LoadPngFile(theme + "win.png");
   lossMark_.LoadPngFile(theme + "loss.png");
@@ -121,6 +151,7 @@ void SeatBar::SetSide(int side, const std::string& gbkName, int32_t score, int f
   s.faceId = faceId;
   RenderLabels(side);
   InvalidateSide(side);
+  if (practice_) Invalidate(RECT{0, 23, 800, 80});  // alone no more, or again
 }
 
 void SeatBar::SetScore(int side, int32_t score) {
@@ -143,6 +174,7 @@ void SeatBar::ClearSide(int side) {
   s.waiting = false;
   RenderLabels(side);
   InvalidateSide(side);
+  if (practice_) Invalidate(RECT{0, 23, 800, 80});
 }
 
 void SeatBar::Clear() {
@@ -244,7 +276,7 @@ void SeatBar::PaintSide(ICanvas* canvas, int side) {
     if (sample >= 0 && Valid(samples_[size_t(sample)].GetSurface()))
       canvas->BlitAlpha(kSampleAt[i].x, kSampleAt[i].y, samples_[size_t(sample)].GetSurface(), ALPHA_PREMULTIPLIED_ALT);
   }
-  if (awardShown_) PaintAward(canvas, side);
+  if (awardShown_ && !PracticeAlone()) PaintAward(canvas, side);
   if (s.offline && Valid(offlineMark_.GetSurface()))
     canvas->Blit(kOfflineAt[i].x, kOfflineAt[i].y, offlineMark_.GetSurface(), BLIT_KEYED);
   if (winner_ != kNoSide) {
@@ -273,16 +305,64 @@ void SeatBar::PaintClock(ICanvas* canvas) {
   IAlphaSurface* digits = clockDigits_.GetSurface();
   if (clock_ == kClockHidden || !Valid(digits) || !canvas->IntersectsDirty(&kClockRect)) return;
   if (Urgent()) canvas->Fill(kUrgentRgb565, &kClockRect);
-  // One digit stands in the middle of the 50-pixel window, two fill it.
-  auto digit = [&](int32_t x, int d) {
-    DrawAlphaImageRect(canvas, kClockRect.left + x, kClockRect.top, kClockDigitW, kClockDigitH, digits,
-                       kClockDigitW * d, 0, 4);
-  };
-  if (clock_ < 10) digit(16, clock_);
-  else {
-    digit(0, clock_ / 10);
-    digit(25, clock_ % 10);
+  // Only each digit's inked columns are drawn, side by side with a small gap,
+  // and the number is centred in the 50-pixel window: the strip's cells are
+  // wider than its figures, which would stand apart ("1 5") cell by cell.
+  const int count = clock_ < 10 ? 1 : 2;
+  const int figures[2] = {count == 2 ? clock_ / 10 : clock_, clock_ % 10};
+  int32_t width = kClockDigitGap * (count - 1);
+  for (int i = 0; i < count; ++i) width += clockInk_[size_t(figures[i])][1] - clockInk_[size_t(figures[i])][0];
+  int32_t x = kClockRect.left + (kClockRect.right - kClockRect.left - width) / 2;
+  for (int i = 0; i < count; ++i) {
+    const auto [first, last] = clockInk_[size_t(figures[i])];
+    DrawAlphaImageRect(canvas, x, kClockRect.top, last - first, kClockDigitH, digits,
+                       kClockDigitW * figures[i] + first, 0, 4);
+    x += last - first + kClockDigitGap;
   }
+}
+
+void SeatBar::SetPractice(bool practice) {
+  if (practice == practice_) return;
+  practice_ = practice;
+  if (practice && !practiceLabel_.IsValid() && textReference_) {
+    const int32_t w = kPracticeLabel.right - kPracticeLabel.left, h = kPracticeLabel.bottom - kPracticeLabel.top;
+    if (practiceLabel_.Create(textReference_, w, h)) {
+      practiceLabel_.FillColour(COLOUR_KEY);
+      practiceLabel_.dc.SelectFont(TextFont::CreatePoint(120, GbkText("宋体"), 700));
+      practiceLabel_.dc.SetTextColor(TextRgb(240, 196, 92));
+      practiceLabel_.dc.SetBkMode(TEXT_TRANSPARENT);
+      const std::string text = GbkText("练习模式");
+      RECT area{0, 0, w, h};
+      practiceLabel_.dc.DrawText(text.c_str(), int32_t(text.size()), &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+  }
+  Invalidate(RECT{0, 23, 800, 80});
+}
+
+void SeatBar::CoverWithPlainBar(ICanvas* canvas, const RECT& r) {
+  ISurface* seats = seatBackground_.GetSurface();
+  if (!Valid(seats)) return;
+  const int32_t left = (800 - seats->GetWidth()) / 2, top = 23;
+  const int32_t h = std::min(r.bottom, top + seats->GetHeight()) - std::max(r.top, top);
+  if (h <= 0 || left > kPlainBarLeft || left + seats->GetWidth() < kPlainBarRight) return;
+  for (int32_t x = r.left; x < r.right; x += kPlainBarRight - kPlainBarLeft) {
+    const int32_t w = std::min(kPlainBarRight - kPlainBarLeft, r.right - x);
+    canvas->BlitRect(x, std::max(r.top, top), w, h, seats, kPlainBarLeft - left, std::max(r.top, top) - top, BLIT_COPY);
+  }
+}
+
+void SeatBar::PaintPractice(ICanvas* canvas) {
+  // The clock window stays while a clock runs; nothing else of the match
+  // shows while the player is alone.
+  if (clock_ == kClockHidden) {
+    CoverWithPlainBar(canvas, kPracticeCover);
+  } else {
+    CoverWithPlainBar(canvas, RECT{kPracticeCover.left, kPracticeCover.top, kClockRect.left - 3, kPracticeCover.bottom});
+    CoverWithPlainBar(canvas, RECT{kClockRect.right + 3, kPracticeCover.top, kPracticeCover.right, kPracticeCover.bottom});
+  }
+  if (!sides_[0].seated) CoverWithPlainBar(canvas, kOwnSeatFrames);
+  if (clock_ == kClockHidden && practiceLabel_.IsValid())
+    canvas->Blit(kPracticeLabel.left, kPracticeLabel.top, practiceLabel_.GetSurface(), BLIT_KEYED);
 }
 
 void SeatBar::Paint(ICanvas* canvas) {
@@ -290,6 +370,7 @@ void SeatBar::Paint(ICanvas* canvas) {
   if (Valid(title_.GetSurface())) canvas->Blit(0, 0, title_.GetSurface(), BLIT_KEYED);
   if (ISurface* seats = seatBackground_.GetSurface(); Valid(seats))
     canvas->Blit((800 - seats->GetWidth()) / 2, 23, seats, BLIT_COPY);
+  if (PracticeAlone()) PaintPractice(canvas);
   if (Valid(logo_.GetSurface())) canvas->Blit(12, 1, logo_.GetSurface(), BLIT_KEYED);
   PaintSide(canvas, SIDE_OWN);
   PaintSide(canvas, SIDE_OTHER);

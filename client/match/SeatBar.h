@@ -55,6 +55,13 @@ class SeatBar {
   void SetClock(int seconds);
   // The award value shown beside each award icon (negative: no digits).
   void SetAward(int side, int32_t value);
+  // Practice: the table is the own player's. While nobody sits on the other
+  // side the bar shows no empty frame: the other seat, the ready wells, the
+  // awards, the clock window while no clock runs and an empty own seat are
+  // covered with the bar's plain background, and "练习模式" stands in the
+  // middle. An opponent at the table keeps the usual bar.
+  void SetPractice(bool practice);
+  bool PracticeAlone() const { return practice_ && !sides_[1].seated; }
   // The winner's and the loser's marks of a finished game (kNoSide: none).
   void SetResult(int winnerSide);
 
@@ -123,6 +130,10 @@ class SeatBar {
   void RenderLabels(int side);
   void PaintSide(ICanvas* canvas, int side);
   void PaintClock(ICanvas* canvas);
+  void PaintPractice(ICanvas* canvas);
+  // Paints r over with the seat background's plain part (it shades only
+  // from top to bottom), hiding the frames drawn there.
+  void CoverWithPlainBar(ICanvas* canvas, const RECT& r);
   void PaintAward(ICanvas* canvas, int side);
 
   XBitmap title_, seatBackground_, logo_;
@@ -130,6 +141,9 @@ class SeatBar {
   XAlphaBitmap readyMark_;
   XBitmap offlineMark_, awardIcon_, moneyIcon_;
   XAlphaBitmap clockDigits_, awardDigits_, winMark_, lossMark_;
+  // Each clock digit's inked columns [first, last) in its cell: the digits
+  // are set by their ink, not by the strip's wide cells.
+  std::array<std::array<int32_t, 2>, 10> clockInk_{};
   std::array<XAlphaBitmap, 8> samples_;  // 0: any colour; 1..7: the balls' own pictures
   std::array<SeatSide, 2> sides_;
   int striker_ = kNoSide;
@@ -137,6 +151,8 @@ class SeatBar {
   int clock_ = kClockHidden;
   bool awardShown_ = true;
   int winner_ = kNoSide;
+  bool practice_ = false;
+  TextBitmap practiceLabel_;
   const DeviceContext* textReference_ = nullptr;
   std::string programDir_;
   ICanvas* canvas_ = nullptr;

@@ -557,6 +557,7 @@ void SnookerScene::ResetScene() {
   ClearPotted();
   notice_.Hide();
   practice_ = false;
+  seatBar_.SetPractice(false);
   phase_ = 0;
   points_.SetVisible(false);
   buttons_.Show(ActionButtons::RESET, false);
@@ -568,6 +569,7 @@ void SnookerScene::StartPractice() {
   StopTable();
   ClearPotted();
   practice_ = true;
+  seatBar_.SetPractice(true);
   break_ = shotPoints_ = 0;
   // Every start of practice, a restart too, is told in the message history.
   if (onSystemLine) onSystemLine(GbkText("练习模式"));
@@ -830,6 +832,7 @@ void SnookerScene::StopForSnapshot() {
   CancelCharging();
   view_.StopSimulation();
   practice_ = false;
+  seatBar_.SetPractice(false);
   liveTurn_ = false;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "client/widgets/AssetManifest.h"
 #include "client/widgets/DrawAlphaImage.h"
 #include "client/widgets/ImageFile.h"
 #include "interfaces/CanvasModes.h"
@@ -47,6 +48,25 @@ bool LoadCustomFace(UiImage& image, const std::string& programDirGbk, std::strin
 int FaceNumber(int faceId) {
   const int n = faceId % kFaceCount;
   return n < 0 ? n + kFaceCount : n;
+}
+
+bool LoadCardFace(XBitmap& out, const std::string& programDirGbk, int faceNumber) {
+  out.Reset();
+  if (faceNumber < 0 || faceNumber >= kFaceCount) return false;
+  const std::string dir = programDirGbk + "\\";
+  // The large face is optional: a missing, damaged or odd-sized file only
+  // means the small one is shown bigger. Both are made opaque and plain.
+  UiImage large;
+  if (large.Load(dir + FormatAssetPath(asset::kLargeFacePattern, faceNumber)) &&
+      large.Width() == asset::kLargeFaceSize && large.Height() == asset::kLargeFaceSize &&
+      MakeFaceThumbnail(large, out, asset::kLargeFaceSize, 0))
+    return true;
+  UiImage small;
+  if (!small.Load(dir + FormatAssetPath(asset::kFacePattern, faceNumber)) || small.Width() <= 0 ||
+      small.Width() > kCustomFaceSize / 3 || small.Height() != small.Width())
+    return false;
+  // Whole pixels three times over, as sharp as the small drawing is.
+  return MakeFaceThumbnail(small, out, small.Width() * 3, 0);
 }
 
 int DrawCustomFace(UiImage& face, ISurface* target, int32_t x, int32_t y) {

@@ -1,5 +1,6 @@
 #pragma once
-// Player faces: the numbered built-in pictures ("faces\<n>.bmp", 32 x 32) and
+// Player faces: the numbered built-in pictures ("faces\<n>.bmp", 32 x 32, and
+// the same drawings at 100 x 100 in "faces\large\<n>.png") and
 // the custom pictures the lobby stores for a player
 // ("customface\personalface<size>\<name>", drawn in a 100 x 100 box).
 //
@@ -34,6 +35,12 @@ bool LoadCustomFace(UiImage& image, const std::string& programDirGbk, std::strin
 
 // The built-in face number for any face id (taken modulo 1000, never negative).
 int FaceNumber(int faceId);
+
+// Built-in face n (0..999) for the card's 100 x 100 box, below the program
+// directory: the 100-pixel drawing ("faces\large\<n>.png") when it is there
+// and whole, else the 32-pixel face enlarged three times (96 x 96). False,
+// out empty, when neither can be read.
+bool LoadCardFace(XBitmap& out, const std::string& programDirGbk, int faceNumber);
 
 // Draws a custom face onto target at (x, y), cut to the 100 x 100 box:
 // plain pictures opaque, alpha pictures blended. 0 when there is nothing to draw.

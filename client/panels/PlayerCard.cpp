@@ -10,6 +10,8 @@
 #include "client/widgets/DialogFrame.h"
 #include "client/widgets/DrawAlphaImage.h"
 #include "interfaces/CanvasModes.h"
+#include "platform/FilePath.h"
+#include "platform/Files.h"
 #include "platform/Gbk.h"
 #include "platform/TextFont.h"
 
@@ -89,7 +91,7 @@ void PlayerCard::Render(const PlayerCardInfo& info, UiImage* customFace) {
 
   customFace_ = customFace && customFace->IsValid() ? customFace : nullptr;
   face_.Reset();
-  if (!customFace_) face_.LoadFaceBmp(FaceNumber(info.faceId));
+  if (!customFace_) LoadCardFace(face_, NativeToGbk(CurrentDirectory()), FaceNumber(info.faceId));
   Invalidate();
 }
 
@@ -101,7 +103,10 @@ int32_t PlayerCard::Draw(ICanvas* canvas) {
     // Cut to the 100 x 100 box: a larger picture never covers the figures.
     DrawCustomFace(*customFace_, canvas, w.left + 6, w.top + 10);
   } else if (face_.IsValid()) {
-    canvas->Blit(w.left + 40, w.top + 44, face_.GetSurface(), BLIT_COPY);
+    // Centred in the same 100 x 100 box.
+    const int32_t x = w.left + 6 + (kCustomFaceSize - face_.GetWidth()) / 2;
+    const int32_t y = w.top + 10 + (kCustomFaceSize - face_.GetHeight()) / 2;
+    canvas->Blit(x, y, face_.GetSurface(), BLIT_COPY);
   }
   return 0;
 }

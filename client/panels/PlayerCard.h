@@ -51,5 +51,5 @@ class PlayerCard : public Control {
   XAlphaBitmap background_;
   TextBitmap text_;
   UiImage* customFace_ = nullptr;
-  XBitmap face_;
+  XBitmap face_;  // the built-in face at the card's size
 };

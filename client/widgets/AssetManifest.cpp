@@ -164,6 +164,8 @@ std::vector<AssetRecord> BuildManifest() {
 
       // Faces and emotions (the emotion rows are expanded with EmotionNames).
       Range(asset::kFacePattern, K::Bmp, 0, asset::kFaceCount - 1, 32, 32),
+      Range(asset::kLargeFacePattern, K::Png, 0, asset::kFaceCount - 1, asset::kLargeFaceSize,
+            asset::kLargeFaceSize),
       One(asset::kEmotionFolder, K::Bmp, 22, 22),
       One(asset::kGameEmotionFolder, K::Bmp, 22, 22),
       One("image\\theme\\emotion_sel.bmp", K::Bmp, 24, 24),

@@ -59,6 +59,10 @@ inline constexpr const char* kEmotionFolder = "emotions\\";
 inline constexpr const char* kGameEmotionFolder = "res\\gameemotions\\";
 inline constexpr const char* kFacePattern = "faces\\%d.bmp";  // program directory in front
 inline constexpr int kFaceCount = 1000;
+// The same built-in faces drawn at the player card's 100 x 100 (PNG keeps
+// the thousand of them small).
+inline constexpr const char* kLargeFacePattern = "faces\\large\\%d.png";  // program directory in front
+inline constexpr int kLargeFaceSize = 100;
 
 inline constexpr const char* kBallPattern = "image\\ball\\%d.tga";  // program directory in front
 inline constexpr const char* kBallHalo = "image\\ball\\22.tga";

@@ -145,12 +145,14 @@ TEST(AssetPackTest, EveryPictureIsFoundReadAndSized) {
 }
 
 TEST(AssetPackTest, ManifestNamesWhatTheLayoutCounts) {
-  // Ranges and folders the client depends on: 1000 faces, the same emotion
+  // Ranges and folders the client depends on: 1000 faces in each of the two
+  // sizes, the same emotion
   // names in both folders with smile among them, 12 wallpapers, 8 thumbnails.
-  int faces = 0, emotions = 0, bubbles = 0, desks = 0, thumbs = 0;
+  int faces = 0, largeFaces = 0, emotions = 0, bubbles = 0, desks = 0, thumbs = 0;
   bool smile = false;
   for (const AssetFile& f : ExpandAssetManifest()) {
-    faces += f.path.starts_with("faces\\");
+    faces += f.path.starts_with("faces\\") && f.kind == AssetKind::Bmp && f.width == 32;
+    largeFaces += f.path.starts_with("faces\\large\\") && f.kind == AssetKind::Png && f.width == 100;
     emotions += f.path.starts_with(asset::kEmotionFolder);
     bubbles += f.path.starts_with(asset::kGameEmotionFolder);
     desks += f.kind == AssetKind::Jpeg;
@@ -158,6 +160,7 @@ TEST(AssetPackTest, ManifestNamesWhatTheLayoutCounts) {
     smile = smile || f.path == std::string(asset::kGameEmotionFolder) + "smile.bmp";
   }
   EXPECT_EQ(faces, asset::kFaceCount);
+  EXPECT_EQ(largeFaces, asset::kFaceCount);
   EXPECT_EQ(emotions, 42);
   EXPECT_EQ(bubbles, emotions);
   EXPECT_TRUE(smile);

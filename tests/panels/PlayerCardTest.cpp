@@ -131,6 +131,48 @@ TEST(CustomFace, TgaAndPngOfOneFaceBlendAlike) {
   EXPECT_EQ(differing, 0) << "pixels of the small face that differ";
 }
 
+// The card's built-in face: the pack's 100-pixel drawing, or, when that file
+// is missing, damaged or of another size, the 32-pixel face in whole pixels
+// three times over; nothing when neither is there.
+TEST(CustomFace, CardFaceIsTheLargeDrawingOrTheSmallOneEnlarged) {
+  PanelHost host;
+  XBitmap face;
+  ASSERT_TRUE(LoadCardFace(face, ProgramDirectoryGbk(), 407));
+  EXPECT_EQ(face.GetWidth(), 100);
+  EXPECT_EQ(face.GetHeight(), 100);
+
+  FaceFolder folder;
+  fs::create_directories(folder.dir / "faces" / "large");
+  fs::copy_file(ProgramDirectory() / "faces" / "5.bmp", folder.dir / "faces" / "5.bmp");
+  XBitmap small;
+  ASSERT_TRUE(small.LoadFile(folder.Gbk() + "\\faces\\5.bmp"));
+  const fs::path large = folder.dir / "faces" / "large" / "5.png";
+  const struct {
+    const char* what;
+    Bytes bytes;  // of faces\large\5.png; empty: no such file
+  } fallbacks[] = {
+      {"missing", {}},
+      {"damaged", Bytes{0x89, 'P', 'N', 'G', 0, 1, 2}},
+      {"another size", EncodePng(std::vector<uint8_t>(64 * 64 * 4, 200), 64, 64, 6)},
+  };
+  for (const auto& c : fallbacks) {
+    SCOPED_TRACE(c.what);
+    fs::remove(large);
+    if (!c.bytes.empty()) {
+      ASSERT_TRUE(WriteBytes(large.string(), c.bytes));
+    }
+    ASSERT_TRUE(LoadCardFace(face, folder.Gbk(), 5));
+    ASSERT_EQ(face.GetWidth(), 96);
+    ASSERT_EQ(face.GetHeight(), 96);
+    int differing = 0;
+    for (int y = 0; y < 96; ++y)
+      for (int x = 0; x < 96; ++x) differing += face.GetRow(y)[x] != small.GetRow(y / 3)[x / 3];
+    EXPECT_EQ(differing, 0);
+  }
+  EXPECT_FALSE(LoadCardFace(face, folder.Gbk(), 6)) << "no face 6 in either size";
+  EXPECT_FALSE(face.IsValid());
+}
+
 PlayerInfo Player(const char* utf8Name, int score, int wins, int losses, int draws, int escapes, int face) {
   PlayerInfo p;
   GbkCopyCut(p.name, Utf8ToGbk(utf8Name));

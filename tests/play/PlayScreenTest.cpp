@@ -273,6 +273,7 @@ TEST_F(PlayScreen, SeatBarShowsBothPlayers) {
   bar.SetTarget(30);
   bar.SetClock(123);  // shown as 99
   EXPECT_EQ(bar.Clock(), 99);
+  bar.SetClock(15);  // a narrow and a wide figure, set close as text
   bar.SetOffline(SeatBar::SIDE_OTHER, false);
   bar.SetScore(SeatBar::SIDE_OTHER, 1003);
   Frame();
@@ -291,6 +292,31 @@ TEST_F(PlayScreen, SeatBarShowsBothPlayers) {
   EXPECT_EQ(bar.Name(SeatBar::SIDE_OWN), "");
   Frame();
   ExpectScreen("start");  // an empty bar looks as at start
+}
+
+// Practice alone leaves no empty frame on the top bar: no other seat, ready
+// wells, awards or clock window, "练习模式" in the middle; the own seat shows
+// its player when there is one. An opponent brings the usual bar back, and
+// so does the end of practice.
+TEST_F(PlayScreen, PracticeAloneShowsNoEmptySeat) {
+  SeatBar& bar = Scene().Bar();
+  StartPracticeInHand();
+  EXPECT_TRUE(bar.PracticeAlone());
+  bar.SetSide(SeatBar::SIDE_OWN, GbkText("小明"), 1250, 3);
+  Frame();
+  ExpectScreen("practice_own_seat");
+  bar.SetSide(SeatBar::SIDE_OTHER, GbkText("王大锤"), 980, 17);
+  EXPECT_FALSE(bar.PracticeAlone());
+  bar.ClearSide(SeatBar::SIDE_OTHER);
+  EXPECT_TRUE(bar.PracticeAlone());
+  Frame();
+  ExpectScreen("practice_own_seat");
+  Scene().ResetScene();
+  EXPECT_FALSE(bar.PracticeAlone());
+  bar.ClearSide(SeatBar::SIDE_OWN);
+  Scene().ShowPracticeButton(true);
+  Frame();
+  ExpectScreen("start");
 }
 
 TEST_F(PlayScreen, StreakBannerHoldsThenFadesAndRises) {

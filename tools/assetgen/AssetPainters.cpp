@@ -38,6 +38,7 @@ const Route kRoutes[] = {
     {asset::kRefereePattern, PaintRefereePicture},
     {asset::kRefereeDigits, PaintRefereeDigits},
     {asset::kFacePattern, PaintFace},
+    {asset::kLargeFacePattern, PaintFace},
     {asset::kEmotionFolder, PaintEmotion, true},
     {asset::kGameEmotionFolder, PaintEmotion, true},
 };

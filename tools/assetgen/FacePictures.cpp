@@ -21,8 +21,11 @@ const Colour kBackdrops[8] = {Rgb(70, 130, 200), Rgb(90, 170, 120), Rgb(220, 150
 
 Painted PaintFace(const AssetFile& f) {
   // Every face number draws a different friendly portrait from its own seed.
+  // The portrait is drawn on a 32-unit square: the top bar's 32-pixel face
+  // and the player card's 100-pixel one are the same drawing at two scales.
   Picture p(f.width, f.height);
   Pen pen(p);
+  if (f.width != 32 || f.height != 32) cairo_scale(pen, f.width / 32.0, f.height / 32.0);
   Random rng(0xFACE0000ull + uint64_t(f.index));
   const Colour back = kBackdrops[rng.Int(0, 7)];
   const Colour skin = kSkins[rng.Int(0, 5)];
@@ -124,7 +127,10 @@ Painted PaintFace(const AssetFile& f) {
   SetColour(pen, Rgb(0, 0, 0, 0.35));
   cairo_set_line_width(pen, 1);
   cairo_stroke(pen);
-  return {std::move(p), BmpKey::Opaque};
+  Painted painted{std::move(p), BmpKey::Opaque};
+  // A thousand of them: the faster packing keeps the pack's drawing quick.
+  painted.pngLevel = 6;
+  return painted;
 }
 
 namespace {

@@ -43,7 +43,7 @@ void WritePackFile(const AssetFile& file, const fs::path& dir) {
   switch (file.kind) {
     case AssetKind::Bmp: WriteBmpFile(painted.picture, path, painted.key); break;
     case AssetKind::Tga: WriteTgaFile(painted.picture, path); break;
-    case AssetKind::Png: WritePngFile(painted.picture, path); break;
+    case AssetKind::Png: WritePngFile(painted.picture, path, painted.pngLevel); break;
     case AssetKind::Jpeg: WriteJpegFile(painted.picture, path); break;
     case AssetKind::Gif: WriteGifFile(painted.picture, path); break;
     case AssetKind::Cur: WriteCurFile(painted.picture, path, painted.hotX, painted.hotY); break;

@@ -9,6 +9,7 @@
 struct Painted {
   Picture picture;
   BmpKey key = BmpKey::Magenta;  // used by BMP files only
+  int pngLevel = 9;              // zlib level of a PNG file
   int hotX = 0;                  // cursor hot spot
   int hotY = 0;
 };

@@ -102,7 +102,7 @@ uint16_t BmpPixel565(Rgba c, BmpKey key) {
   return v;
 }
 
-void WritePngFile(const Picture& picture, const fs::path& path) {
+void WritePngFile(const Picture& picture, const fs::path& path, int level) {
   File file(path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
@@ -129,7 +129,7 @@ void WritePngFile(const Picture& picture, const fs::path& path) {
   png_init_io(png, file.get());
   png_set_IHDR(png, info, picture.width(), picture.height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 9);
+  png_set_compression_level(png, level);
   png_write_info(png, info);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);

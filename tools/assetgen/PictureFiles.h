@@ -17,7 +17,9 @@ enum class BmpKey {
   GameEmotion,  // RGB(96,48,224): the speech-bubble emotion pictures
 };
 
-void WritePngFile(const Picture& picture, const std::filesystem::path& path);
+// level: zlib's 0..9; 9 packs smallest, 6 is several times faster for a
+// few per cent more bytes.
+void WritePngFile(const Picture& picture, const std::filesystem::path& path, int level = 9);
 void WriteJpegFile(const Picture& picture, const std::filesystem::path& path, int quality = 90);
 void WriteGifFile(const Picture& picture, const std::filesystem::path& path);
 void WriteBmpFile(const Picture& picture, const std::filesystem::path& path, BmpKey key);
