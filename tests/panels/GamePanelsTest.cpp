@@ -66,7 +66,7 @@ class GamePanels : public testing::Test {
 
   void ExpectScreen(const std::string& name) {
     Game().Scene().PaintDirty();
-    const fs::path shot = fs::temp_directory_path() / ("cuevora-game-" + name + ".png");
+    const fs::path shot = RenderingPath("game-" + name);
     ASSERT_TRUE(app_->Os().SaveScreenshot(shot));
     ExpectSameAsReference(shot, fs::path(CUEVORA_PANEL_REFS) / (name + ".png"));
   }

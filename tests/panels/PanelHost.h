@@ -75,7 +75,7 @@ struct PanelHost {
     ASSERT_NE(canvas, nullptr);
     ExpectSameAsReference(canvas->GetRow(area.top) + area.left, area.right - area.left, area.bottom - area.top,
                           canvas->GetDesc()->pitch,
-                          std::filesystem::temp_directory_path() / ("cuevora-panel-" + name + ".png"),
+                          RenderingPath("panel-" + name),
                           std::filesystem::path(CUEVORA_PANEL_REFS) / (name + ".png"));
   }
 

@@ -71,7 +71,7 @@ class AimAidsScreen : public testing::Test {
 
   void ExpectScreen(const std::string& name) {
     Scene().PaintDirty();
-    const fs::path shot = fs::temp_directory_path() / ("cuevora-screen-" + name + ".png");
+    const fs::path shot = RenderingPath(name);
     ASSERT_TRUE(app_->Os().SaveScreenshot(shot));
     const fs::path reference = fs::path(CUEVORA_SCREENS_DIR) / (name + ".png");
     ExpectSameAsReference(shot, reference);

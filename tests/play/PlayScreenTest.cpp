@@ -67,7 +67,7 @@ class PlayScreen : public testing::Test {
   // Compares the window contents with screens/<name>.png.
   void ExpectScreen(const std::string& name) {
     Scene().PaintDirty();
-    const fs::path shot = fs::temp_directory_path() / ("cuevora-screen-" + name + ".png");
+    const fs::path shot = RenderingPath(name);
     ASSERT_TRUE(app_->Os().SaveScreenshot(shot));
     ExpectSameAsReference(shot, fs::path(CUEVORA_SCREENS_DIR) / (name + ".png"));
   }

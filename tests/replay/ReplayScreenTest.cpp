@@ -88,7 +88,7 @@ class ReplayScreen : public testing::Test {
 
   void ExpectScreen(const std::string& name) {
     Scene().PaintDirty();
-    const fs::path shot = fs::temp_directory_path() / ("cuevora-screen-" + name + ".png");
+    const fs::path shot = RenderingPath(name);
     ASSERT_TRUE(app_->Os().SaveScreenshot(shot));
     ExpectSameAsReference(shot, fs::path(CUEVORA_TEST_SOURCE_DIR) / "screens" / (name + ".png"));
   }

@@ -86,7 +86,7 @@ class StartScreenTest : public testing::Test {
     clock_.Advance(16);
     Game().Scene().OnFrame();
     Game().Scene().PaintDirty();
-    const fs::path shot = fs::temp_directory_path() / ("cuevora-start-" + name + ".png");
+    const fs::path shot = RenderingPath("start-" + name);
     ASSERT_TRUE(app_->Os().SaveScreenshot(shot));
     const fs::path reference = fs::path(CUEVORA_START_REFS) / (name + ".png");
     ExpectSameAsReference(shot, reference);

@@ -5,6 +5,7 @@
 // that a failure can be looked at. CUEVORA_UPDATE_REFS=1 makes this run's
 // rendering the reference instead of comparing (the scripts/update-*.sh).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,14 @@
 inline bool UpdatingReferences() {
   const char* update = std::getenv("CUEVORA_UPDATE_REFS");
   return update && std::string(update) == "1";
+}
+
+// Where a screen test keeps its rendering named name: one file per process,
+// so test programs of several build trees running at once never compare
+// each other's pictures.
+inline std::filesystem::path RenderingPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("cuevora-screen-" + std::to_string(::getpid()) + "-" + name + ".png");
 }
 
 // Compares a saved rendering (a PNG) with the reference PNG, exactly.
