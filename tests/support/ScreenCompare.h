@@ -1,8 +1,8 @@
 #pragma once
 // Screenshot comparison for every suite that draws: a rendering (RGB565
 // pixels, or a screenshot already saved as PNG) is compared pixel for pixel
-// with a checked-in reference PNG. The rendering is always kept as a file so
-// that a failure can be looked at. CUEVORA_UPDATE_REFS=1 makes this run's
+// with a checked-in reference PNG. A rendering that differs is kept as a file
+// so that the failure can be looked at; one that matches is removed. CUEVORA_UPDATE_REFS=1 makes this run's
 // rendering the reference instead of comparing (the scripts/update-*.sh).
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,6 +33,8 @@ inline void ExpectSameAsReference(const std::filesystem::path& rendering, const 
   if (UpdatingReferences()) {
     std::filesystem::create_directories(reference.parent_path());
     std::filesystem::copy_file(rendering, reference, std::filesystem::copy_options::overwrite_existing);
+    std::error_code ec;
+    std::filesystem::remove(rendering, ec);
     return;
   }
   std::vector<uint16_t> got, want;
@@ -46,6 +48,8 @@ inline void ExpectSameAsReference(const std::filesystem::path& rendering, const 
     if (got[i] != want[i] && differing++ == 0) first = i;
   EXPECT_EQ(differing, 0u) << reference.filename() << ": first difference at (" << first % size_t(gw) << ", "
                            << first / size_t(gw) << "); the rendering is at " << rendering;
+  std::error_code ec;
+  if (differing == 0) std::filesystem::remove(rendering, ec);
 }
 
 // Writes w x h RGB565 pixels (rows pitchBytes apart) to rendering as PNG and
