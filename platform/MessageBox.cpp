@@ -38,7 +38,10 @@ bool IsHeadlessDriver(const char* driver) {
 // whose other threads (network, sound, physics) may hold a lock can leave
 // the child hung on it, and the parent waiting for the child.
 bool DisplayAvailable() {
-  if (IsHeadlessDriver(SDL_GetCurrentVideoDriver()) || IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
+  // Asked before SDL's video is up, SDL would record an error in storage of
+  // the calling thread, never freed when that thread is not one of SDL's.
+  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  if (IsHeadlessDriver(driver) || IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 && *x11) || (wayland && *wayland);
