@@ -88,16 +88,19 @@ class SignalsEndTheProgram {
   struct sigaction savedInt_ {};
 };
 
-// cuevora-box beside the running program. The tests run from a folder of
-// their own, and CUEVORA_BIN_DIR names the build's program directory.
+// cuevora-box beside the running program. Test programs run from folders
+// of their own: builds with test hooks also look in the build's program
+// directory, which the environment names (never the player's program).
 std::string BoxProgramPath() {
   const std::filesystem::path beside = ProgramDirectory() / box::kProgramName;
   if (::access(beside.c_str(), X_OK) == 0) return beside.string();
+#if defined(CUEVORA_TEST_HOOKS)
   const char* bin = std::getenv("CUEVORA_BIN_DIR");
   if (bin && bin[0] == '/') {
     const std::filesystem::path built = std::filesystem::path(bin) / box::kProgramName;
     if (::access(built.c_str(), X_OK) == 0) return built.string();
   }
+#endif
   return {};
 }
 
@@ -109,9 +112,12 @@ constexpr BoxAnswer kAnswers[] = {
     {box::kExitOk, IDOK}, {box::kExitCancel, IDCANCEL}, {box::kExitYes, IDYES}, {box::kExitNo, IDNO}};
 
 // Shows the box through the box program and waits for it: the button
-// pressed, or 0 when the program is missing or showed no box.
+// pressed, or 0 when the program is missing or showed no box. *ranAndFailed
+// tells a program that ran and could show no box (then SDL in this process
+// cannot either, and its forked box is the hang this program avoids).
 int ShowThroughProgram(box::Icon icon, box::Buttons buttons, const std::string& titleUtf8,
-                       const std::string& textUtf8, const std::vector<int>& ids) {
+                       const std::string& textUtf8, const std::vector<int>& ids, bool* ranAndFailed) {
+  *ranAndFailed = false;
   const std::string program = BoxProgramPath();
   if (program.empty()) return 0;
   const std::string parent = std::string(box::kParentOption) + std::to_string(::getpid());
@@ -148,6 +154,7 @@ int ShowThroughProgram(box::Icon icon, box::Buttons buttons, const std::string& 
   do waited = ::waitpid(pid, &status, 0);
   while (waited < 0 && errno == EINTR);
   if (waited != pid || !WIFEXITED(status)) return 0;
+  *ranAndFailed = WEXITSTATUS(status) == box::kExitNotShown;
   for (const BoxAnswer& answer : kAnswers) {
     if (answer.exitCode != WEXITSTATUS(status)) continue;
     for (int id : ids)
@@ -157,7 +164,8 @@ int ShowThroughProgram(box::Icon icon, box::Buttons buttons, const std::string& 
 }
 
 // SDL's own box in this process: the forked child it draws from may hang
-// (see DisplayAvailable), so only when the box program could not show it.
+// (see DisplayAvailable), so only when the box program is missing or could
+// not be run.
 // The button pressed, or 0 when no box was shown.
 int ShowInProcess(SDL_MessageBoxFlags kind, const std::string& titleUtf8, const std::string& textUtf8,
                   const std::vector<SDL_MessageBoxButtonData>& buttons) {
@@ -227,8 +235,10 @@ int ShowMessageBox(const char* textGbk, const char* titleGbk, uint32_t flags) {
     const std::string boxText = box::ToBoxText(textUtf8, box::kMaxTextBytes, box::TextKind::Text, &cut);
     if (cut) std::fprintf(stderr, "[%s] %s\n", titleUtf8.c_str(), textUtf8.c_str());
     SignalsEndTheProgram endOnSignal;
-    if (const int pressed = ShowThroughProgram(iconKind, buttons, boxTitle, boxText, ids)) return pressed;
-    if (const int pressed = ShowInProcess(kind, titleUtf8, textUtf8, data)) return pressed;
+    bool noBox = false;
+    if (const int pressed = ShowThroughProgram(iconKind, buttons, boxTitle, boxText, ids, &noBox)) return pressed;
+    if (!noBox)
+      if (const int pressed = ShowInProcess(kind, titleUtf8, textUtf8, data)) return pressed;
   }
   // No display (headless run), or no box could be shown: the text must not
   // be lost.
