@@ -22,7 +22,10 @@ constexpr int IDNO = 7;
 
 // Shows the box and waits for the player; returns the button pressed (IDOK
 // for a plain box, and when no display can show it: the text then goes to
-// standard error). A null title shows "Cuevora".
+// standard error). A null title shows "Cuevora". The box is drawn by the
+// cuevora-box program beside this one, started for it (SDL's box in this
+// process when that program is missing or fails); SIGTERM and SIGINT end the
+// program and the box while it is open.
 int ShowMessageBox(const char* textGbk, const char* titleGbk, uint32_t flags);
 
 // While a hook is set, ShowMessageBox calls it instead and returns its answer.

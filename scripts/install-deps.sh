@@ -15,7 +15,7 @@ packages=(
   libcairo2-dev libpango1.0-dev
   libasio-dev
   redis-server libhiredis-dev chromium
-  xvfb x11-utils xfonts-base
+  xvfb x11-utils xfonts-base libx11-dev
 )
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -106,7 +106,7 @@ fs::path PackageTest::server_;
 TEST_F(PackageTest, TheClientPackageHoldsTheProgramDirectoryTheMenuEntryAndItsDependencies) {
   const std::map<std::string, std::string> files = Contents(client_);
   for (const char* path :
-       {"/usr/lib/cuevora/Cuevora", "/usr/lib/cuevora/libCanvas.so", "/usr/lib/cuevora/libSonavel.so",
+       {"/usr/lib/cuevora/Cuevora", "/usr/lib/cuevora/cuevora-box", "/usr/lib/cuevora/libCanvas.so", "/usr/lib/cuevora/libSonavel.so",
         "/usr/lib/cuevora/cuevora-server", "/usr/lib/cuevora/cuevora-bot", "/usr/lib/cuevora/image/ball/0.tga",
         "/usr/lib/cuevora/sound/", "/usr/bin/cuevora", "/usr/share/applications/cuevora.desktop",
         "/usr/share/icons/hicolor/scalable/apps/cuevora.svg", "/usr/share/mime/packages/cuevora-replay.xml",
