@@ -75,6 +75,7 @@ GameServer::GameServer(asio::io_context& io, const ServerConfig& config, Clock& 
     setup.index = i;
     setup.timeoutLimit = config_.timeoutLimit;
     setup.maxPerAddress = size_t(config_.maxPerAddress);
+    setup.seed = config_.lotSeed ? config_.lotSeed + uint32_t(i) : 0;
     if (size_t(i) < config_.plan.size()) setup.plan = config_.plan[size_t(i)];
     tables_.push_back(std::make_unique<Table>(setup, *this, *this, statistics_, clock_, log_));
   }

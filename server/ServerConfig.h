@@ -43,6 +43,9 @@ struct ServerConfig {
   int maxPerAddress = 8;
   std::string planFile;
   std::vector<std::array<std::string, 2>> plan;  // GBK names by table; empty strings = open
+  // The tables' lot for who breaks first; 0: from the clock. Not a setting:
+  // a fixed lot makes a frame's course repeatable where that is wanted.
+  uint32_t lotSeed = 0;
 
   // The shared table directory; empty: none. The password never comes from
   // the command line (a file, or CUEVORA_REDIS_PASSWORD).

@@ -45,8 +45,8 @@ ShotSimulation SimulateShot(const BallPlacement (&before)[table::kBallCount], co
 
 ShotParams ValidateShot(const ShotParams& shot, bool& changed) {
   ShotParams s = SanitizeShot(shot);
-  s.aimX = std::clamp(s.aimX, -1000, 2000);
-  s.aimY = std::clamp(s.aimY, -1000, 2000);
+  s.aimX = std::clamp(s.aimX, kAimMin, kAimMax);
+  s.aimY = std::clamp(s.aimY, kAimMin, kAimMax);
   changed = !(s == shot);
   return s;
 }

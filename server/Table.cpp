@@ -22,8 +22,6 @@ constexpr size_t kChatTextMax = 399;  // the receiver keeps 400 bytes and a term
 constexpr uint32_t kChatBurst = 5;
 constexpr uint32_t kChatRefillMs = 1000;
 constexpr uint32_t kChatWarningGapMs = 5000;
-constexpr int32_t kAimMin = -1000;
-constexpr int32_t kAimMax = 2000;
 constexpr int kDesyncNotice = 3;
 constexpr int32_t kFirstUserId = 1001;
 
@@ -553,7 +551,7 @@ void Table::OnAimMove(Member& m, const uint8_t* body, size_t size) {
   TablePoint p;
   if (size != POINT_MESSAGE_SIZE || !DecodeTablePoint(body, size, p)) return Drop(m, Offence::MALFORMED, "closed: malformed aim move");
   if (!IsStriker(m) || current_.phase != PHASE_AIMING) return Ignore(m, "aim move out of turn");
-  if (p.x < kAimMin || p.x > kAimMax || p.y < kAimMin || p.y > kAimMax) return Ignore(m, "aim point out of range");
+  if (!AimInRange(p.x, p.y)) return Ignore(m, "aim point out of range");
   SendAll(wire::Frame(MSG_AIM_MOVE, body, size), m.conn);
 }
 

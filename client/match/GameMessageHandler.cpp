@@ -38,10 +38,9 @@ bool PlacementFits(const BallPlacement& b) {
 
 // The shot of a phase-5 snapshot: the server relays only shots it has
 // checked, so every field lies in the range a shot panel can give (power,
-// elevation, a hit point on the ball) and the aim point on the window.
-bool ShotFits(const ShotParams& shot) {
-  return OnWindow(shot.aimX, shot.aimY) && SanitizeShot(shot) == shot;
-}
+// elevation, a hit point on the ball) and the aim point in the server's aim
+// range (a computer player's lies far off the window).
+bool ShotFits(const ShotParams& shot) { return AimInRange(shot.aimX, shot.aimY) && SanitizeShot(shot) == shot; }
 
 // Whether a decoded snapshot describes a table this client can show: a known
 // phase, balls on the table, seats that exist, a shot a player could play and
@@ -94,7 +93,7 @@ void GameMessageHandler::OnAimMove(const uint8_t* body, size_t length) {
   // The striker's own client aims with the mouse; the server's echo is not for it.
   if (state_.phase != PHASE_AIMING || state_.OwnIsStriker()) return;
   TablePoint point;
-  if (!DecodeTablePoint(body, length, point) || !OnWindow(point.x, point.y)) return;
+  if (!DecodeTablePoint(body, length, point) || !AimInRange(point.x, point.y)) return;
   state_.remoteAim = point;
   view_.ShowRemoteAim(point);
 }

@@ -20,12 +20,12 @@ class GameMessageHandler {
   // describes no table this client can show: a phase other than 2..6, a ball
   // flag other than 0 or 1, a ball on the table more than a pocket's depth past
   // a cushion line or a potted one off the window, a striker, event seat,
-  // winner or other seat not 0 or 1, an end kind above 2, or a shot aimed at a
-  // point off the window or with a power, elevation or hit point no shot panel
-  // gives. A ball kind outside 1..7 with event 0x008 is taken: the turn is
-  // announced without a picture.
+  // winner or other seat not 0 or 1, an end kind above 2, or a shot aimed
+  // outside the server's aim range or with a power, elevation or hit point no
+  // shot panel gives. A ball kind outside 1..7 with event 0x008 is taken: the
+  // turn is announced without a picture.
   // Remote cue-ball points (19) outside the cushion lines and aim points (21)
-  // off the window are ignored.
+  // outside the server's aim range are ignored.
   bool OnTableSnapshot(const uint8_t* body, size_t length);
 
  private:

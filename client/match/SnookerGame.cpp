@@ -609,7 +609,7 @@ void SnookerGame::MoveRemoteCueBall(const TablePoint& point) {
 void SnookerGame::ShowRemoteAim(const TablePoint& point) {
   // An aim may lie off the table, but not so far that the cue's geometry
   // overflows: the same range the server relays.
-  if (point.x < -1000 || point.x > 2000 || point.y < -1000 || point.y > 2000) return;
+  if (!AimInRange(point.x, point.y)) return;
   scene_.View().GlideAim(point, true);
 }
 
@@ -1198,8 +1198,8 @@ void SnookerGame::PlayShot(const ShotRecord& shot) {
   // physics would make of them, aimed no further off the table than a
   // server relays, so that neither the cue's drawing nor the panel overflows.
   ShotParams played = SanitizeShot(shot.shot);
-  played.aimX = std::clamp(played.aimX, -1000, 2000);
-  played.aimY = std::clamp(played.aimY, -1000, 2000);
+  played.aimX = std::clamp(played.aimX, kAimMin, kAimMax);
+  played.aimY = std::clamp(played.aimY, kAimMin, kAimMax);
   TableView& view = scene_.View();
   view.StopSimulation();
   view.Simulation().SetPlacements(shot.placements, SHOT_RECORD_BALLS);

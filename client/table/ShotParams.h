@@ -28,6 +28,15 @@ struct ShotParams {
   friend bool operator==(const ShotParams&, const ShotParams&) = default;
 };
 
+// The aim point a shot or an aim message may carry, in either coordinate: the
+// server clamps shots to it and relays no aim outside it, and the cue's
+// geometry holds for all of it. A mouse aims on the window, but a computer
+// player aims at a far point on this range's edge for a finer angle, so every
+// peer takes the whole range.
+constexpr int32_t kAimMin = -1000;
+constexpr int32_t kAimMax = 2000;
+constexpr bool AimInRange(int32_t x, int32_t y) { return x >= kAimMin && x <= kAimMax && y >= kAimMin && y <= kAimMax; }
+
 // Reads 24 bytes; a short input leaves the reader's error flag set.
 ShotParams ReadShotParams(ByteReader& in);
 void WriteShotParams(ByteWriter& out, const ShotParams& shot);

@@ -436,6 +436,14 @@ void TableView::AdvanceAnimations() {
 
 void TableView::GlideAim(TablePoint p, bool animate) {
   if (stroking_) return;
+  // An aim off the table (a computer player's lies far off the window) is
+  // taken where the line from the cue ball leaves the table, as a mouse aim
+  // outside the table is: the cue points along the same line, and the glide
+  // runs on the table towards it.
+  if (p.x < 0 || p.x > table::kTableWidth || p.y < 0 || p.y > table::kTableHeight) {
+    TablePoint from = cue_.Ball(), to = p;
+    if (ClipToTable(from, to)) p = to;
+  }
   if (!animate) {
     cue_.SetAim(p, true);
     return;
@@ -450,8 +458,7 @@ void TableView::GlideAim(TablePoint p, bool animate) {
   g.length = int32_t(len + 0.5f);
   g.progress = 0;
   g.start = start;
-  TablePoint a = start, b = p;
-  g.end = ClipToTable(a, b) ? b : p;
+  g.end = p;
   g.step = int32_t(len * 0.1f + 0.5f);
   if (g.step <= 0) {
     aimGlide_.active = false;

@@ -4,6 +4,7 @@
 // a game with its timing, leaving, and the room events.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 
@@ -190,35 +191,58 @@ TEST_F(MatchFlow, OwnPlacementAndShotAreSentAndReportedAsThePhysicsHasThem) {
 // A client on a busy machine: its loop comes round only every half second,
 // so the stroke and the balls on its screen crawl. Its report of the other
 // player's shot still goes when the balls would have stopped at the normal
-// pace, well within the server's allowance, and holds where they stop.
+// pace, well within the server's allowance, and holds where they stop. The
+// shot may be aimed anywhere the server relays: a computer player aims at a
+// far point off the window, at the edge of that range.
 TEST_F(MatchFlow, ASlowedClientReportsTheShotInTime) {
   JoinTable();
   StartMatch(MakeSnapshot(PHASE_AIMING, 1));
-  TableSnapshot moving = MakeSnapshot(PHASE_BALLS_MOVING, 1);
-  moving.shotInPlay = ShotParams{600, 300, 0, 0, 60, 0};
-  DeliverSnapshot(moving);
-  Sent();
-  BallPlacement layout[22];
-  std::copy(moving.placements, moving.placements + 22, layout);
-  const uint64_t steps = PlayOutShot(layout, moving.shotInPlay).steps;
-  // The server's allowance, counted from its own run of the shot.
-  const uint32_t allowedMs = 2000 + uint32_t(steps * 3 / 4) + 5000;
-  uint32_t waited = 0;
-  std::vector<SentFrame> reports;
-  while (reports.empty() && waited < 60000) {
-    Advance(500, 500);
-    waited += 500;
+  for (const ShotParams shot : {ShotParams{600, 300, 0, 0, 30, 0}, ShotParams{2000, 1000, 0, 0, 30, 0},
+                                ShotParams{-1000, -1000, 5, -10, 30, 0}}) {
+    SCOPED_TRACE("aimed at " + std::to_string(shot.aimX) + "," + std::to_string(shot.aimY));
+    DeliverSnapshot(MakeSnapshot(PHASE_AIMING, 1));
+    TableSnapshot moving = MakeSnapshot(PHASE_BALLS_MOVING, 1);
+    moving.shotInPlay = shot;
+    DeliverSnapshot(moving);
+    Sent();
+    BallPlacement layout[22];
+    std::copy(moving.placements, moving.placements + 22, layout);
+    const uint64_t steps = PlayOutShot(layout, moving.shotInPlay).steps;
+    // The server's allowance, counted from its own run of the shot.
+    const uint32_t allowedMs = 2000 + uint32_t(steps * 3 / 4) + 5000;
+    // The loop comes round every half second, up to just before the
+    // allowance runs out.
+    Advance(allowedMs - 500, 500);
+    std::vector<SentFrame> reports;
     for (const SentFrame& f : Sent())
       if (f.id == MSG_SHOT_REPORT) reports.push_back(f);
+    ASSERT_EQ(reports.size(), 1u) << steps << " steps";
+    EXPECT_EQ(reports[0].body, ExpectedReport(moving, {120, 192}, moving.shotInPlay));
+    // The balls stopping on the screen later send nothing more.
+    for (int i = 0; i < 4000000 && Scene().View().Simulation().IsRunning(); ++i)
+      Scene().View().Simulation().OnStepMessage();
+    Advance(20000, 5000);
+    for (const SentFrame& f : Sent()) EXPECT_NE(f.id, MSG_SHOT_REPORT);
   }
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_LT(waited, allowedMs) << steps << " steps";
-  EXPECT_EQ(reports[0].body, ExpectedReport(moving, {120, 192}, moving.shotInPlay));
-  // The balls stopping on the screen later send nothing more.
-  for (int i = 0; i < 4000000 && Scene().View().Simulation().IsRunning(); ++i)
-    Scene().View().Simulation().OnStepMessage();
-  Advance(20000, 500);
-  for (const SentFrame& f : Sent()) EXPECT_NE(f.id, MSG_SHOT_REPORT);
+}
+
+// A computer player aims at a far point off the window: its cue glides onto
+// that line as a player's would.
+TEST_F(MatchFlow, AFarAimOfTheOtherPlayerTurnsItsCue) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+  const TablePoint far{2000, -1000};
+  Deliver(LoopbackServer::Frame(MSG_AIM_MOVE, EncodeTablePoint(far)));
+  EXPECT_EQ(Game().Match().remoteAim, far);
+  Advance(1000, 16);
+  const TablePoint ball = Scene().View().Cue().Ball();
+  const TablePoint aim = Scene().View().Cue().Aim();
+  ASSERT_NE(aim, ball);
+  // The cue's aim lies on the line from the cue ball to the far point.
+  const double ax = aim.x - ball.x, ay = aim.y - ball.y, fx = far.x - ball.x, fy = far.y - ball.y;
+  EXPECT_GT(ax * fx + ay * fy, 0.0);
+  EXPECT_LT(std::abs(ax * fy - ay * fx) / (std::hypot(ax, ay) * std::hypot(fx, fy)), 0.01)
+      << "aim " << aim.x << "," << aim.y;
 }
 
 // At a frame's start the own cue ball in hand stays where the server put

@@ -235,7 +235,12 @@ TEST_F(GameMessageHandlerTest, SnapshotsNoTableCouldShowAreRefusedWhole) {
       {"ball kind 0", PHASE_AIMING, [](TableSnapshot& s) { s.ballKind = 0; }, true},
       {"ball kind 8", PHASE_AIMING, [](TableSnapshot& s) { s.ballKind = 8; }, true},
       {"ball kind 255", PHASE_BALLS_MOVING, [](TableSnapshot& s) { s.ballKind = 255; }, true},
-      {"shot aimed off the window", PHASE_BALLS_MOVING, [](TableSnapshot& s) { s.shotInPlay.aimX = 5000; }, false},
+      // A computer player aims at far points on the edge of the server's range.
+      {"shot aimed far off the window", PHASE_BALLS_MOVING,
+       [](TableSnapshot& s) { s.shotInPlay.aimX = -1000, s.shotInPlay.aimY = 2000; }, true},
+      {"shot aimed past the server's range", PHASE_BALLS_MOVING, [](TableSnapshot& s) { s.shotInPlay.aimX = 2001; },
+       false},
+      {"shot aimed at INT_MIN", PHASE_BALLS_MOVING, [](TableSnapshot& s) { s.shotInPlay.aimY = INT32_MIN; }, false},
       {"hit point on the rim", PHASE_BALLS_MOVING, [](TableSnapshot& s) { s.shotInPlay.sideOffset = 24; }, true},
       {"hit point off the ball", PHASE_BALLS_MOVING,
        [](TableSnapshot& s) { s.shotInPlay.sideOffset = 20, s.shotInPlay.heightOffset = 20; }, false},
@@ -287,8 +292,11 @@ TEST_F(GameMessageHandlerTest, RemotePointsOutsideWhatAPlayerCanPointAtAreIgnore
       {MSG_CUEBALL_MOVE, PHASE_BALL_IN_HAND, INT32_MIN, INT32_MAX, false},
       {MSG_AIM_MOVE, PHASE_AIMING, -28, -105, true},
       {MSG_AIM_MOVE, PHASE_AIMING, 772, 495, true},
-      {MSG_AIM_MOVE, PHASE_AIMING, -29, 0, false},
-      {MSG_AIM_MOVE, PHASE_AIMING, 0, 496, false},
+      // Off the window, as far as the server relays: a computer player's aim.
+      {MSG_AIM_MOVE, PHASE_AIMING, -1000, 2000, true},
+      {MSG_AIM_MOVE, PHASE_AIMING, 2000, -1000, true},
+      {MSG_AIM_MOVE, PHASE_AIMING, -1001, 0, false},
+      {MSG_AIM_MOVE, PHASE_AIMING, 0, 2001, false},
       {MSG_AIM_MOVE, PHASE_AIMING, INT32_MIN, INT32_MIN, false},
   };
   for (const Case& c : cases) {

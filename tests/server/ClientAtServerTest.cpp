@@ -80,10 +80,12 @@ TEST(ClientAtServer, PlannedPlayerFindsItsSeatAndPlaysWhenItPressesStart) {
 
 TEST(ClientAtServer, PlannedPlayerPlaysAWholeFrameToItsResult) {
   // No time-out allowed: the client, left alone, has its first turn played
-  // by its own clock, and the ruling after that shot ends the frame.
+  // by its own clock, and the ruling after that shot ends the frame. The
+  // lot has the bot break, so that the client plays and reports its shot.
   ServerConfig config;
   config.plan = {{"me", "Bot"}};
   config.timeoutLimit = 0;
+  config.lotSeed = 1;
   TestServer server(config, true);
   ASSERT_TRUE(server.Started());
   const uint16_t port = server.Port();
@@ -94,12 +96,16 @@ TEST(ClientAtServer, PlannedPlayerPlaysAWholeFrameToItsResult) {
   ASSERT_TRUE(bot.Started());
   ASSERT_TRUE(WaitFor(server, [&] { return server.Counters().framesPlayed == 1; }, 240000)) << server.Log();
   ASSERT_EQ(bot.WaitExit(30000), 0) << bot.Output();
+  EXPECT_TRUE(server.Logged("seat 1 breaks")) << server.Log();
   // The bot, at seat 1, wins the frame.
   EXPECT_NE(bot.Output().find("result 1 "), std::string::npos) << bot.Output();
   const TableCounters counters = server.Counters();
   EXPECT_GE(counters.shotsSimulated, 1u);
   EXPECT_EQ(counters.desyncs, 0u) << server.Log();
   EXPECT_EQ(counters.offendersClosed, 0u) << server.Log();
+  // The client reported every shot before the server's deadline, the bot's
+  // break (aimed at a far point off the window) as well as its own.
+  EXPECT_FALSE(server.Logged("no shot report in time")) << server.Log();
   // The client saw the end and stays at the table.
   EXPECT_EQ(client.WaitExit(500), -1) << client.Output();
   client.Terminate();

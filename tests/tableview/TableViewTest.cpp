@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "client/tableview/TableView.h"
@@ -113,6 +114,13 @@ TEST(TableViewGlide, RemoteMovesGlideOnlyWhenLongEnough) {
   EXPECT_TRUE(f.view.AimGlide().active);
   EXPECT_EQ(f.Frames(30, [](const TableView& v) { return !v.AimGlide().active; }), 10);
   EXPECT_EQ(f.view.Cue().Aim(), (TablePoint{403, 202}));
+  // A far aim off the window, as a computer player sends, ends where the line
+  // from the cue ball leaves the table (here the top cushion line).
+  const TablePoint ball = f.view.Cue().Ball();
+  f.view.GlideAim({2000, -1000}, true);
+  EXPECT_LE(f.Frames(30, [](const TableView& v) { return !v.AimGlide().active; }), 10);
+  const double topX = ball.x + (2000.0 - ball.x) * ball.y / (ball.y + 1000.0);
+  EXPECT_EQ(f.view.Cue().Aim(), (TablePoint{int32_t(std::lround(topX)), 0}));
 
   f.view.GlideCueBall({100, 190}, false);
   f.view.GlideCueBall({115, 190}, true);  // under 20: at once
