@@ -79,6 +79,36 @@ TEST(ShotChoice, StraightPotComesWithEverySpinAndItsLeaveIsJudged) {
             ShotPlanner::BestPotEase(stunned.after, TARGET_ANY_COLOUR, false));
 }
 
+// What a leave is worth: the value of the ball left, and of the one after it.
+TEST(ShotChoice, LeaveIsWorthTheBallOnAndTheOneAfter) {
+  // The cue ball nearly straight behind a colour that goes into the top
+  // right corner; a red far away keeps the colours respotting.
+  const TablePoint colourAt{600, 100};
+  const auto leave = [&](int colour, std::vector<std::pair<int, TablePoint>> more) {
+    std::vector<std::pair<int, TablePoint>> balls = {{kCueBall, {540, 160}}, {colour, colourAt}};
+    balls.insert(balls.end(), more.begin(), more.end());
+    TableLayout layout{};
+    for (const auto& [ball, at] : balls) layout[size_t(ball)] = BallPlacement{at.x, at.y, 1};
+    return ShotPlanner::LeaveValue(layout, TARGET_ANY_COLOUR, false, 10);
+  };
+  const TablePoint farRed{30, 192};  // only a long thin cut from there
+  const TablePoint redNearby{500, 60};  // straight into the top middle from where a stun on the colour stops
+  const double black = leave(kBlack, {{7, farRed}});
+  const double yellow = leave(kYellow, {{7, farRed}});
+  const double blackThenRed = leave(kBlack, {{7, redNearby}});
+  const double hidden = leave(kBlack, {{7, {562, 138}}});
+  EXPECT_GT(black, yellow + 4.0) << "the black is worth more than the yellow";
+  EXPECT_GT(blackThenRed, black + 1.0) << "a red to follow adds to the colour";
+  EXPECT_EQ(hidden, 0.0) << "a red between the cue ball and the colour leaves nothing";
+  // The last black: nothing follows it.
+  TableLayout lastBlack{};
+  lastBlack[kCueBall] = BallPlacement{540, 160, 1};
+  lastBlack[kBlack] = BallPlacement{colourAt.x, colourAt.y, 1};
+  const double last = ShotPlanner::LeaveValue(lastBlack, TARGET_BLACK, false, 10);
+  EXPECT_GT(last, 5.0);
+  EXPECT_LE(last, 7.0);
+}
+
 // Whether a shot played from layout meets ball first after a cushion.
 bool EscapesTo(const TableLayout& layout, const ShotParams& shot, int ball) {
   const SimulatedShot sim = SimulateShot(layout, shot);
