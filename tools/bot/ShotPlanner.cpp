@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -217,6 +218,17 @@ double LeaveValue(const TableLayout& layout, uint8_t target, bool freeBall, doub
   return best;
 }
 
+// Whether every object ball lies where it lay, to a pixel or two.
+bool ObjectBallsStill(const TableLayout& from, const TableLayout& to) {
+  for (int i = 1; i < table::kBallCount; ++i) {
+    const BallPlacement& a = from[size_t(i)];
+    const BallPlacement& b = to[size_t(i)];
+    if (a.onTable != b.onTable) return false;
+    if (a.onTable && (std::abs(a.x - b.x) > 2 || std::abs(a.y - b.y) > 2)) return false;
+  }
+  return true;
+}
+
 // The planner's value of a ruled shot for the seat that played it, in half
 // points: the points won, and what the table left is worth to whoever plays
 // next (see LeaveValue; sigma is the aim error assumed for both). boldness
@@ -230,10 +242,11 @@ double Evaluate(const FrameState& before, const TableLayout& from, const ShotRul
   const double gain = (r.state.scores[me] - before.scores[me]) - (r.state.scores[them] - before.scores[them]);
   double score = 2.0 * gain;
   if (r.fouls != FOUL_NONE) score -= 3.0;
-  // A shot that leaves the table just as it found it, with the frame
-  // standing still, only hands the opponent the same choice back: both
-  // would play it for ever.
-  if (boldness > 0.0 && r.layout == from) score -= 30.0 * boldness;
+  // A shot that leaves the object balls just where they were, with the
+  // frame standing still, only hands the opponent the same choice back (the
+  // cue ball off a ball frozen to a cushion stops a little elsewhere each
+  // time): both would play it for ever.
+  if (boldness > 0.0 && ObjectBallsStill(from, r.layout)) score -= 30.0 * boldness;
   if (r.state.striker == me) {
     score += 2.0 + 2.0 * LeaveValue(r.layout, r.state.target, false, sigma);
   } else if (r.phase == PHASE_BALL_IN_HAND) {
@@ -501,8 +514,17 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
       if (!((onMask >> i) & 1u)) continue;
       const Vec obj = Pos(layout, i);
       if (!PathClear(layout, Vec{double(cue.x), double(cue.y)}, obj, table::kCueBall, i)) continue;
-      for (const int power : {45, 70}) firm.push_back({ShotAlong(cue, AngleTo(cue, obj), power, 0), i, CandidateKind::Safety});
-      if (firm.size() >= 8) break;
+      // Full and half ball: a ball frozen to a cushion moves only when
+      // struck across it.
+      const Vec along = obj - Vec{double(cue.x), double(cue.y)};
+      const double d = std::max(Length(along), 1.0);
+      const Vec side{-along.y / d, along.x / d};
+      for (const double offset : {0.0, 10.0, -10.0}) {
+        for (const int power : {45, 70}) {
+          firm.push_back({ShotAlong(cue, AngleTo(cue, obj + side * offset), power, 0), i, CandidateKind::Safety});
+        }
+      }
+      if (firm.size() >= 12) break;
     }
     trials.insert(trials.begin(), firm.begin(), firm.end());
   }
