@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 #include "client/net/GamePhase.h"
@@ -79,6 +80,36 @@ TEST(ShotChoice, StraightPotComesWithEverySpinAndItsLeaveIsJudged) {
             ShotPlanner::BestPotEase(stunned.after, TARGET_ANY_COLOUR, false));
 }
 
+// What a leave is worth: the value of the ball left, and of the one after it.
+TEST(ShotChoice, LeaveIsWorthTheBallOnAndTheOneAfter) {
+  // The cue ball nearly straight behind a colour that goes into the top
+  // right corner; a red far away keeps the colours respotting.
+  const TablePoint colourAt{600, 100};
+  const auto leave = [&](int colour, std::vector<std::pair<int, TablePoint>> more) {
+    std::vector<std::pair<int, TablePoint>> balls = {{kCueBall, {540, 160}}, {colour, colourAt}};
+    balls.insert(balls.end(), more.begin(), more.end());
+    TableLayout layout{};
+    for (const auto& [ball, at] : balls) layout[size_t(ball)] = BallPlacement{at.x, at.y, 1};
+    return ShotPlanner::LeaveValue(layout, TARGET_ANY_COLOUR, false, 10);
+  };
+  const TablePoint farRed{30, 192};  // only a long thin cut from there
+  const TablePoint redNearby{500, 60};  // straight into the top middle from where a stun on the colour stops
+  const double black = leave(kBlack, {{7, farRed}});
+  const double yellow = leave(kYellow, {{7, farRed}});
+  const double blackThenRed = leave(kBlack, {{7, redNearby}});
+  const double hidden = leave(kBlack, {{7, {562, 138}}});
+  EXPECT_GT(black, yellow + 4.0) << "the black is worth more than the yellow";
+  EXPECT_GT(blackThenRed, black + 1.0) << "a red to follow adds to the colour";
+  EXPECT_EQ(hidden, 0.0) << "a red between the cue ball and the colour leaves nothing";
+  // The last black: nothing follows it.
+  TableLayout lastBlack{};
+  lastBlack[kCueBall] = BallPlacement{540, 160, 1};
+  lastBlack[kBlack] = BallPlacement{colourAt.x, colourAt.y, 1};
+  const double last = ShotPlanner::LeaveValue(lastBlack, TARGET_BLACK, false, 10);
+  EXPECT_GT(last, 5.0);
+  EXPECT_LE(last, 7.0);
+}
+
 // Whether a shot played from layout meets ball first after a cushion.
 bool EscapesTo(const TableLayout& layout, const ShotParams& shot, int ball) {
   const SimulatedShot sim = SimulateShot(layout, shot);
@@ -125,21 +156,41 @@ TEST(ShotChoice, SnookeredCueBallGetsOutOffOneCushion) {
 }
 
 TEST(ShotChoice, ASafetyThatLeavesTheTableAsItWasIsNotPlayedForEver) {
-  // A layout two top players once handed each other hundreds of times: the
-  // last red on the right cushion by the pocket, no pot on, and a touch on it
-  // that leaves every ball where it was and the opponent the same nothing.
-  const TableLayout layout = LayoutOf({{kCueBall, {639, 337}}, {kBlack, {621, 182}}, {kPink, {545, 190}},
-                                       {kBlue, {370, 190}}, {kBrown, {112, 185}}, {kGreen, {160, 130}},
-                                       {kYellow, {160, 252}}, {13, {734, 334}}});
-  ShotPlanner planner(10, 16, 12, 1);
-  int plans = 0;
-  bool changed = false;
-  while (!changed && plans < 40) {
-    const PlannedShot plan = planner.Plan(On(TARGET_RED), layout, false);
-    ++plans;
-    changed = SimulateShot(layout, plan.intended).after != layout;
+  struct Case {
+    const char* what;
+    uint8_t target;
+    TableLayout layout;
+  };
+  const Case cases[] = {
+      // The last red on the right cushion by the pocket, no pot on, and a
+      // touch on it that leaves every ball where it was and the opponent the
+      // same nothing.
+      {"red by the pocket", TARGET_RED,
+       LayoutOf({{kCueBall, {639, 337}}, {kBlack, {621, 182}}, {kPink, {545, 190}}, {kBlue, {370, 190}},
+                 {kBrown, {112, 185}}, {kGreen, {160, 130}}, {kYellow, {160, 252}}, {13, {734, 334}}})},
+      // The yellow frozen to the bottom cushion, the cue ball straight above
+      // it: struck full it stays put and the cue ball comes back up the
+      // table, a little elsewhere each time.
+      {"yellow on the cushion", TARGET_YELLOW,
+       LayoutOf({{kCueBall, {60, 243}}, {kBlack, {634, 344}}, {kPink, {545, 190}}, {kBlue, {17, 357}},
+                 {kBrown, {160, 190}}, {kGreen, {160, 130}}, {kYellow, {60, 373}}})},
+  };
+  for (const Case& c : cases) {
+    ShotPlanner planner(10, 16, 12, 1);
+    int plans = 0;
+    bool moved = false;
+    while (!moved && plans < 40) {
+      const PlannedShot plan = planner.Plan(On(c.target), c.layout, false);
+      ++plans;
+      const TableLayout after = SimulateShot(c.layout, plan.intended).after;
+      for (int i = 1; i < kBallCount; ++i) {
+        moved |= after[size_t(i)].onTable != c.layout[size_t(i)].onTable ||
+                 std::abs(after[size_t(i)].x - c.layout[size_t(i)].x) > 2 ||
+                 std::abs(after[size_t(i)].y - c.layout[size_t(i)].y) > 2;
+      }
+    }
+    EXPECT_TRUE(moved) << c.what << ": no object ball moved in " << plans << " turns";
   }
-  EXPECT_TRUE(changed) << "after " << plans << " turns";
 }
 
 TEST(ShotChoice, TheChoiceIsTheSameForAnyNumberOfThreads) {

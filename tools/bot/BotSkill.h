@@ -16,6 +16,7 @@ struct SkillLevel {
   double powerSigma;       // standard deviation of the power error, as a share of the power
   int candidatesSampled;   // best first-pass shots that are tried again under error
   int samplesPerCandidate; // how many times each of those is played with sampled errors
+  int firstPass;           // shots tried as meant before the best are tried under error
 };
 
 // Every step below the top adds 0.07 degrees of aim error and 1.5 % of power
@@ -25,7 +26,9 @@ constexpr SkillLevel LevelOf(int skill) {
   const double missing = double(kMaxSkill - s);
   const int candidates = s <= 2 ? 0 : (s <= 5 ? 3 : (s <= 8 ? 5 : 6));
   const int samples = s <= 2 ? 0 : (s <= 5 ? 4 : (s <= 8 ? 8 : 12));
-  return {missing * 0.07, missing * 0.015, candidates, samples};
+  // The top levels try every pace and spin of the best pots for position.
+  const int firstPass = s <= 2 ? 24 : (s <= 8 ? 48 : 240);
+  return {missing * 0.07, missing * 0.015, candidates, samples, firstPass};
 }
 
 // The named ranges of levels, lowest first, in UTF-8.

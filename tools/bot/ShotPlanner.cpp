@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@ constexpr double kGoodEnough = -8.0;     // a result no worse than a plain safet
 constexpr double kPotMargin = 0.1 * kPi / 180.0;  // a pot should still drop this far off the line
 constexpr double kShakyPot = 8.0;                  // the value lost by a pot that may well miss
 constexpr uint64_t kTrialSteps = 1'000'000;  // a trial shot longer than this is not worth waiting for
+constexpr double kOpponentWeight = 2.0;  // half points per point the opponent may expect from the leave
 
 struct Vec {
   double x = 0;
@@ -70,6 +72,7 @@ uint32_t BallsOnMask(const TableLayout& layout, uint8_t target, bool freeBall) {
 // from where the object ball leaves towards the pocket.
 struct PotLine {
   int ball = 0;
+  bool middle = false;  // into a middle pocket
   Vec ghost;
   double cutCos = 0;
   double cueDistance = 0;
@@ -101,6 +104,7 @@ std::vector<PotLine> PotLines(const TableLayout& layout, uint32_t onMask) {
       if (!PathClear(layout, obj, pocket, table::kCueBall, i)) continue;
       PotLine line;
       line.ball = i;
+      line.middle = middle;
       line.ghost = ghost;
       line.cutCos = cutCos;
       line.cueDistance = cueDistance;
@@ -137,26 +141,116 @@ ShotParams ShotAlong(TablePoint cue, double angle, int power, int height, int si
 
 double AngleTo(TablePoint from, Vec to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
-// The planner's value of a ruled shot for the seat that played it. boldness
+int BallValue(int ball) { return ball >= table::kFirstRed ? 1 : 8 - ball; }
+
+// The chance that a pot along line drops for a player whose aim strays by
+// sigma radians: a sideways error e of the cue ball at the contact turns the
+// object ball by e / (contact distance * cos cut), and the pocket forgives a
+// miss of a few pixels (less for a middle pocket).
+double PotChance(const PotLine& line, double sigma) {
+  const double spread =
+      0.5 + sigma * line.cueDistance * line.objectDistance / (kContact * std::max(line.cutCos, 0.2));
+  const double width = line.middle ? 9.0 : 12.0;
+  return std::erf(width / (std::sqrt(2.0) * spread));
+}
+
+// The ball on once ball has been potted as the ball on of target, with
+// redsLeft reds still on the table: 0 when the frame's last ball has gone.
+uint8_t TargetAfter(uint8_t target, int ball, int redsLeft) {
+  if (ball >= table::kFirstRed) return TARGET_ANY_COLOUR;
+  if (target == TARGET_ANY_COLOUR || target == TARGET_RED) return redsLeft > 0 ? TARGET_RED : TARGET_YELLOW;
+  return target == TARGET_BLACK ? 0 : uint8_t(target - 1);
+}
+
+int RedsOn(const TableLayout& layout) {
+  int reds = 0;
+  for (int i = table::kFirstRed; i < table::kBallCount; ++i) reds += OnTable(layout, i);
+  return reds;
+}
+
+constexpr size_t kLeaveLines = 6;  // the best first pots looked beyond
+constexpr double kBeyond = 3.0;     // points expected after the second ball, as a rough guide
+constexpr double kCarry = 0.8;      // how much of the second ball the first's pot is thought to set up
+
+// The points a striker whose cue ball lies as in layout may expect from the
+// next two balls on: the best of the pots on now, each worth its chance times
+// its value plus what the ball after it is worth from near where that pot
+// leaves the cue ball (the ghost point, as a stun would). A colour that keeps
+// reds (or the next colour) in reach beats a lone one; the black over the
+// yellow, other things equal.
+double LeaveValue(const TableLayout& layout, uint8_t target, bool freeBall, double sigma) {
+  if (target == 0 || !OnTable(layout, table::kCueBall)) return 0.0;
+  std::vector<PotLine> lines = PotLines(layout, BallsOnMask(layout, target, freeBall));
+  if (lines.empty()) return 0.0;
+  const int onValue = target == TARGET_RED ? 1 : (target == TARGET_ANY_COLOUR ? 0 : BallValue(target));
+  const auto valueOf = [&](int ball) { return freeBall && onValue > 0 ? onValue : BallValue(ball); };
+  std::vector<std::pair<double, size_t>> first;
+  for (size_t n = 0; n < lines.size(); ++n) first.push_back({PotChance(lines[n], sigma) * valueOf(lines[n].ball), n});
+  std::sort(first.begin(), first.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  double best = 0.0;
+  for (size_t k = 0; k < first.size() && k < kLeaveLines; ++k) {
+    const PotLine& line = lines[first[k].second];
+    const int ball = freeBall && onValue > 0 && target == TARGET_RED ? table::kFirstRed : line.ball;
+    TableLayout after = layout;
+    after[table::kCueBall] = BallPlacement{int32_t(std::lround(line.ghost.x)), int32_t(std::lround(line.ghost.y)), 1};
+    // A red stays down; a colour comes back to its spot while reds remain.
+    const bool respot = line.ball < table::kFirstRed && (RedsOn(layout) > 0 || freeBall);
+    if (!respot) {
+      after[size_t(line.ball)].onTable = 0;
+    } else {
+      const TablePoint spot{table::kSpots[line.ball].x, table::kSpots[line.ball].y};
+      after[size_t(line.ball)].onTable = 0;
+      if (IsPointFree(after, spot, line.ball)) after[size_t(line.ball)] = BallPlacement{spot.x, spot.y, 1};
+      else after[size_t(line.ball)].onTable = 1;
+    }
+    const uint8_t next = TargetAfter(target, ball, RedsOn(after));
+    double second = 0.0;
+    if (next != 0) {
+      for (const PotLine& l2 : PotLines(after, BallsOnMask(after, next, false))) {
+        const double v = PotChance(l2, sigma) * (BallValue(l2.ball) + kBeyond) * (0.6 + 0.4 * l2.cutCos);
+        second = std::max(second, v);
+      }
+    }
+    best = std::max(best, PotChance(line, sigma) * (valueOf(line.ball) + kCarry * second));
+  }
+  return best;
+}
+
+// Whether every object ball lies where it lay, to a pixel or two.
+bool ObjectBallsStill(const TableLayout& from, const TableLayout& to) {
+  for (int i = 1; i < table::kBallCount; ++i) {
+    const BallPlacement& a = from[size_t(i)];
+    const BallPlacement& b = to[size_t(i)];
+    if (a.onTable != b.onTable) return false;
+    if (a.onTable && (std::abs(a.x - b.x) > 2 || std::abs(a.y - b.y) > 2)) return false;
+  }
+  return true;
+}
+
+// The planner's value of a ruled shot for the seat that played it, in half
+// points: the points won, and what the table left is worth to whoever plays
+// next (see LeaveValue; sigma is the aim error assumed for both). boldness
 // 0..1 (see ShotPlanner::Plan) makes a leave that gives the opponent a pot
 // cost less, so that a long exchange of safeties ends in an attempt.
-double Evaluate(const FrameState& before, const TableLayout& from, const ShotRuling& r, double boldness) {
+double Evaluate(const FrameState& before, const TableLayout& from, const ShotRuling& r, double boldness,
+                double sigma) {
   const uint8_t me = before.striker;
   const uint8_t them = me == 0 ? 1 : 0;
   if (r.phase == PHASE_GAME_OVER) return r.winner == me ? 1000.0 : -1000.0;
   const double gain = (r.state.scores[me] - before.scores[me]) - (r.state.scores[them] - before.scores[them]);
   double score = 2.0 * gain;
   if (r.fouls != FOUL_NONE) score -= 3.0;
-  // A shot that leaves the table just as it found it, with the frame
-  // standing still, only hands the opponent the same choice back: both
-  // would play it for ever.
-  if (boldness > 0.0 && r.layout == from) score -= 30.0 * boldness;
+  // A shot that leaves the object balls just where they were, with the
+  // frame standing still, only hands the opponent the same choice back (the
+  // cue ball off a ball frozen to a cushion stops a little elsewhere each
+  // time): both would play it for ever.
+  if (boldness > 0.0 && ObjectBallsStill(from, r.layout)) score -= 30.0 * boldness;
   if (r.state.striker == me) {
-    score += 4.0 + 10.0 * ShotPlanner::BestPotEase(r.layout, r.state.target, false);
+    score += 2.0 + 2.0 * LeaveValue(r.layout, r.state.target, false, sigma);
   } else if (r.phase == PHASE_BALL_IN_HAND) {
     score -= 8.0;
   } else {
-    score -= 10.0 * (1.0 - 0.7 * boldness) * ShotPlanner::BestPotEase(r.layout, r.state.target, r.state.freeBall);
+    score -= kOpponentWeight * (1.0 - 0.7 * boldness) * LeaveValue(r.layout, r.state.target, r.state.freeBall, sigma);
   }
   return score;
 }
@@ -220,7 +314,7 @@ void AddScannedEscapes(std::vector<ShotCandidate>& out, const TableLayout& layou
 
 ShotPlanner::ShotPlanner(int skill, uint32_t seed, int maxSimulations, int threads)
     : skill_(std::clamp(skill, 0, kMaxSkill)),
-      maxSimulations_(maxSimulations > 0 ? maxSimulations : (bot::LevelOf(skill).candidatesSampled > 0 ? 48 : 24)),
+      maxSimulations_(maxSimulations > 0 ? maxSimulations : bot::LevelOf(skill).firstPass),
       budgetGiven_(maxSimulations > 0),
       threads_(std::clamp(threads, 1, 64)),
       rng_(seed),
@@ -240,6 +334,11 @@ TablePoint ShotPlanner::AimPointFor(TablePoint from, double angle) {
 double ShotPlanner::BestPotEase(const TableLayout& layout, uint8_t target, bool freeBall) {
   const std::vector<PotLine> lines = PotLines(layout, BallsOnMask(layout, target, freeBall));
   return lines.empty() ? 0.0 : lines.front().ease;
+}
+
+double ShotPlanner::LeaveValue(const TableLayout& layout, uint8_t target, bool freeBall, int skill) {
+  const double sigma = bot::LevelOf(std::min(skill, bot::kMaxSkill - 1)).aimSigmaDegrees * kPi / 180.0;
+  return ::LeaveValue(layout, target, freeBall, sigma);
 }
 
 ShotParams ShotPlanner::WithError(const ShotParams& shot, TablePoint cue) {
@@ -309,6 +408,24 @@ std::vector<ShotCandidate> ShotPlanner::Candidates(const FrameState& state, cons
     add(ShotAlong(cue, angle, power * 4 / 5, -8), line.ball, CandidateKind::Pot);
     add(ShotAlong(cue, angle, power * 2, 8), line.ball, CandidateKind::Pot);
   }
+  // Then the finer control of pace and spin for the position after the
+  // pot: stun run through, screw and follow, each from a touch to firm, and
+  // side with screw or follow (for a thinking budget that reaches them).
+  for (size_t n = 0; n < lines.size() && n < 6; ++n) {
+    const PotLine& line = lines[n];
+    const double angle = AngleTo(cue, line.ghost);
+    const int power = PotPower(line);
+    for (const int height : {0, 8, -8, 16, -16}) {
+      for (const int percent : {80, 100, 150, 220}) {
+        if ((height == 0 && percent == 100) || (height == 0 && percent == 150)) continue;
+        add(ShotAlong(cue, angle, power * percent / 100, height), line.ball, CandidateKind::Pot);
+      }
+    }
+    for (const int side : {10, -10}) {
+      add(ShotAlong(cue, angle, power * 3 / 2, 10, side), line.ball, CandidateKind::Pot);
+      add(ShotAlong(cue, angle, power * 3 / 2, -10, side), line.ball, CandidateKind::Pot);
+    }
+  }
   // Ways out of a snooker: the directions found to meet a ball on first,
   // then the nearest balls on off each cushion (aimed at
   // their mirror image in the line the ball's centre bounces from), then off
@@ -353,9 +470,11 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
   choosing.freeBall = state.freeBall && !ballInHand;
   const uint32_t onMask = BallsOnMask(layout, state.target, choosing.freeBall);
   const bot::SkillLevel level = bot::LevelOf(skill_);
+  // Leaves are judged for a player who strays at least as a top player does.
+  const double sigma = bot::LevelOf(std::min(skill_, bot::kMaxSkill - 1)).aimSigmaDegrees * kPi / 180.0;
 
   if (ballInHand) {
-    // The free point of the D from which the easiest pot is on.
+    // The free point of the D from which the pots on are worth the most.
     static constexpr TablePoint kPlaces[] = {{120, 192}, {150, 150}, {150, 232}, {110, 170}, {110, 214},
                                              {140, 192}, {158, 170}, {158, 214}, {130, 140}, {130, 244}};
     double bestEase = -1.0;
@@ -363,8 +482,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
     for (const TablePoint p : kPlaces) {
       if (!BallTable::IsInD(p) || !IsPointFree(layout, p, table::kCueBall)) continue;
       layout[table::kCueBall] = BallPlacement{p.x, p.y, 1};
-      const std::vector<PotLine> lines = PotLines(layout, onMask);
-      const double ease = lines.empty() ? 0.0 : lines.front().ease;
+      const double ease = ::LeaveValue(layout, state.target, choosing.freeBall, sigma);
       if (ease > bestEase) {
         bestEase = ease;
         best = p;
@@ -394,8 +512,17 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
       if (!((onMask >> i) & 1u)) continue;
       const Vec obj = Pos(layout, i);
       if (!PathClear(layout, Vec{double(cue.x), double(cue.y)}, obj, table::kCueBall, i)) continue;
-      for (const int power : {45, 70}) firm.push_back({ShotAlong(cue, AngleTo(cue, obj), power, 0), i, CandidateKind::Safety});
-      if (firm.size() >= 8) break;
+      // Full and half ball: a ball frozen to a cushion moves only when
+      // struck across it.
+      const Vec along = obj - Vec{double(cue.x), double(cue.y)};
+      const double d = std::max(Length(along), 1.0);
+      const Vec side{-along.y / d, along.x / d};
+      for (const double offset : {0.0, 10.0, -10.0}) {
+        for (const int power : {45, 70}) {
+          firm.push_back({ShotAlong(cue, AngleTo(cue, obj + side * offset), power, 0), i, CandidateKind::Safety});
+        }
+      }
+      if (firm.size() >= 12) break;
     }
     trials.insert(trials.begin(), firm.begin(), firm.end());
   }
@@ -443,7 +570,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
     if (n >= trials.size()) break;
     ShotRuling r;
     if (!rule(trials[n].shot, r)) continue;
-    tried.push_back({n, Evaluate(playing, layout, r, boldness), r.points > 0 && r.fouls == FOUL_NONE, false, r.fouls == FOUL_NONE});
+    tried.push_back({n, Evaluate(playing, layout, r, boldness, sigma), r.points > 0 && r.fouls == FOUL_NONE, false, r.fouls == FOUL_NONE});
   }
   // Nothing tried was legal, though the straight lines said a ball on was in
   // view: the ring of directions finds the ways that really meet one.
@@ -454,7 +581,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
     for (size_t n = first; n < trials.size(); ++n) {
       ShotRuling r;
       if (!rule(trials[n].shot, r)) continue;
-      tried.push_back({n, Evaluate(playing, layout, r, boldness), false, false, r.fouls == FOUL_NONE});
+      tried.push_back({n, Evaluate(playing, layout, r, boldness, sigma), false, false, r.fouls == FOUL_NONE});
     }
   }
 
@@ -494,7 +621,7 @@ PlannedShot ShotPlanner::Plan(const FrameState& state, const TableLayout& given,
           continue;
         }
         const ShotRuling r = referee.RuleShot(playing, layout, sim.after, sim.outcome);
-        values[job] = Evaluate(playing, layout, r, boldness);
+        values[job] = Evaluate(playing, layout, r, boldness, sigma);
         pots[job] = r.points > 0 && r.fouls == FOUL_NONE;
       }
     };

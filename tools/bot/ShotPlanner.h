@@ -5,8 +5,8 @@
 // side at a few strengths; safeties struck full, half and thin; and escapes
 // off one or two cushions. Each is played on a copy of the table with the
 // client's own physics and ruled by the server's referee, and valued by the
-// points, the foul risk and the position left (how easy the next pot is for
-// whoever plays next). The best of them are then played again many times
+// points, the foul risk and the position left (what the next two balls on
+// are worth to whoever plays next). The best of them are then played again many times
 // with the errors of the player's own level, and the best mean wins: a pot
 // that only drops when struck perfectly, or a leave that falls apart under a
 // small error, loses to a robust one. A controlled error, larger for a lower
@@ -65,6 +65,12 @@ class ShotPlanner {
   // How easy the best pot on the table is for a striker at `cue`: 0 none, 1 a
   // short straight one. Balls on follow target (and any ball with freeBall).
   static double BestPotEase(const TableLayout& layout, uint8_t target, bool freeBall);
+
+  // The points a striker at layout's cue ball may expect from the next two
+  // balls on, judged for a player of the given level (at least a top
+  // player's error): the chance of each pot on now times its value and what
+  // the ball after it is worth from where that pot leaves the cue ball.
+  static double LeaveValue(const TableLayout& layout, uint8_t target, bool freeBall, int skill);
 
  private:
   ShotParams WithError(const ShotParams& shot, TablePoint cue);
