@@ -79,12 +79,13 @@ TEST_F(InstallTest, TheTreeHoldsTheProgramDirectoryLauncherEntryIconAndFileType)
       continue;
     }
     EXPECT_TRUE(name == "Cuevora" || name == "libCanvas.so" || name == "libSonavel.so" || name == "cuevora-server" ||
-                name == "cuevora-bot")
+                name == "cuevora-bot" || name == "cuevora-box")
         << name;
   }
-  // Hosting and playing the computer start these from the program directory.
-  EXPECT_TRUE(IsExecutable(program / "cuevora-server"));
-  EXPECT_TRUE(IsExecutable(program / "cuevora-bot"));
+  // Hosting and playing the computer start these from the program directory,
+  // and every message box is shown by cuevora-box.
+  for (const char* helper : {"cuevora-server", "cuevora-bot", "cuevora-box"})
+    EXPECT_TRUE(IsExecutable(program / helper)) << helper;
 
   const fs::path launcher = Prefix() / "bin/cuevora";
   ASSERT_TRUE(IsExecutable(launcher));
