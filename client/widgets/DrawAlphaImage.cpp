@@ -154,8 +154,24 @@ int DrawAlphaImageRect(ICanvas* canvas, int32_t x, int32_t y, int32_t w, int32_t
     return 0;
   const RECT area{c.x, c.y, c.x + c.w, c.y + c.h};
   if (!canvas->IntersectsDirty(&area)) return 1;
-  // The canvas's rows are its target's rows.
-  Draw(canvas, c, image, mode);
+  // The canvas's rows are its target's rows. Only the dirty parts are drawn,
+  // as the canvas's own blits do: outside them the last frame's pixels stay,
+  // and a translucent picture blended onto them again would darken them with
+  // every frame (a halo over a ball that nothing repaints).
+  const DirtyRectList* list = canvas->GetDirtyList();
+  if (!list || list->allDirty) {
+    Draw(canvas, c, image, mode);
+    return 1;
+  }
+  // The list's rectangles never overlap, so no pixel is blended twice.
+  for (int32_t i = list->head, guard = 0; i >= 0 && i < DIRTY_RECT_SLOTS && guard < DIRTY_RECT_SLOTS;
+       i = list->next[i], ++guard) {
+    const RECT& d = list->rects[i];
+    const int32_t left = std::max(d.left, area.left), top = std::max(d.top, area.top);
+    const int32_t right = std::min(d.right, area.right), bottom = std::min(d.bottom, area.bottom);
+    if (left >= right || top >= bottom) continue;
+    Draw(canvas, Clipped{left, top, right - left, bottom - top, c.sx + (left - c.x), c.sy + (top - c.y)}, image, mode);
+  }
   return 1;
 }
 

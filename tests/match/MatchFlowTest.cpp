@@ -245,6 +245,25 @@ TEST_F(MatchFlow, AFarAimOfTheOtherPlayerTurnsItsCue) {
       << "aim " << aim.x << "," << aim.y;
 }
 
+// The other player's cue swinging round towards its aim passes near the cue
+// ball; the ball's halo touched by the cue's rectangle used to be blended
+// again every frame over a ball nothing repainted, until it was black.
+TEST_F(MatchFlow, TheOtherPlayersAimLeavesTheCueBallAsItWas) {
+  JoinTable();
+  StartMatch(MakeSnapshot(PHASE_AIMING, 1));
+  Scene().PaintDirty();
+  const uint16_t* centre = Scene().Canvas()->GetRow(298) + 148;  // the cue ball at (120, 192)
+  const uint16_t before = *centre;
+  for (const TablePoint aim : {TablePoint{600, 300}, TablePoint{700, -100}, TablePoint{-28, 495}}) {
+    Deliver(LoopbackServer::Frame(MSG_AIM_MOVE, EncodeTablePoint(aim)));
+    for (int frame = 0; frame < 20; ++frame) {
+      Advance(16, 16);
+      Scene().PaintDirty();
+    }
+    EXPECT_EQ(*centre, before) << "aim " << aim.x << "," << aim.y;
+  }
+}
+
 // At a frame's start the own cue ball in hand stays where the server put
 // it (in the D) while the pointer is off the table, wherever it was last.
 TEST_F(MatchFlow, TheOwnCueBallInHandStaysInTheDUntilThePointerComes) {

@@ -182,9 +182,32 @@ TEST(DrawAlphaImage, CanvasOutsideTheDirtyListIsLeftAlone) {
   // Drawn elsewhere: nothing changes, yet the call succeeds.
   EXPECT_EQ(DrawAlphaImage(canvas.get(), 20, 20, image.get(), 0), 1);
   EXPECT_EQ(target->GetRow(24)[24], 0x1111);
-  // Touching the dirty rectangle draws the whole picture, not only the dirty part.
+  // Touching the dirty rectangle draws the dirty part only, as the canvas's
+  // own blits do.
   EXPECT_EQ(DrawAlphaImage(canvas.get(), 6, 6, image.get(), 0), 1);
-  EXPECT_EQ(target->GetRow(13)[13], 0xFFFF);
+  EXPECT_EQ(target->GetRow(9)[9], 0xFFFF);
+  EXPECT_EQ(target->GetRow(13)[13], 0x1111);
+  EXPECT_EQ(target->GetRow(6)[12], 0x1111);
+
+  // A translucent picture drawn every frame over pixels nobody repaints (a
+  // ball's halo whose corner touches the moving cue's rectangle) leaves them
+  // as they were, however often it is drawn; inside two touching dirty
+  // rectangles each pixel is blended once.
+  auto dark = NewAlphaSurface(12, 12);
+  dark->Fill(0x0000, nullptr);
+  dark->FillAlpha(128);
+  target->Fill(0xFFFF, nullptr);
+  canvas->ClearDirty();
+  canvas->AddDirtyXYWH(0, 0, 4, 4);
+  canvas->AddDirtyXYWH(4, 0, 4, 4);
+  for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(DrawAlphaImage(canvas.get(), 2, 2, dark.get(), 0), 1);
+  EXPECT_EQ(target->GetRow(10)[10], 0xFFFF) << "outside the dirty rectangles";
+  const uint16_t fiveTimes = target->GetRow(3)[3];
+  EXPECT_EQ(target->GetRow(3)[5], target->GetRow(2)[2]) << "a pixel on either side of the seam";
+  target->Fill(0xFFFF, nullptr);
+  ASSERT_EQ(DrawAlphaImageTo(target.get(), 2, 2, dark.get(), 0), 1);
+  for (int frame = 1; frame < 5; ++frame) ASSERT_EQ(DrawAlphaImageTo(target.get(), 2, 2, dark.get(), 0), 1);
+  EXPECT_EQ(fiveTimes, target->GetRow(3)[3]) << "five frames inside the dirty area blend five times, no more";
 
   // Missing or invalid objects give 0.
   auto empty = NewAlphaSurface(1, 1);
