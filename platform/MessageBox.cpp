@@ -208,21 +208,19 @@ int ShowMessageBox(const char* textGbk, const char* titleGbk, uint32_t flags) {
                                                                     : SDL_MESSAGEBOX_INFORMATION;
   // The first button answers Return, the last one Escape; closing the box
   // presses the last.
-  const char* const kOk = "\xE7\xA1\xAE\xE5\xAE\x9A";      // 确定
-  const char* const kCancel = "\xE5\x8F\x96\xE6\xB6\x88";  // 取消
   const uint32_t set = flags & 0x0F;
   const box::Buttons buttons = set == MB_YESNO      ? box::Buttons::YesNo
                                : set == MB_OKCANCEL ? box::Buttons::OkCancel
                                                     : box::Buttons::Ok;
   std::vector<SDL_MessageBoxButtonData> data;
   if (buttons == box::Buttons::YesNo) {
-    data.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "\xE6\x98\xAF"});  // 是
-    data.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "\xE5\x90\xA6"});    // 否
+    data.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, box::kLabelYes});
+    data.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, box::kLabelNo});
   } else if (buttons == box::Buttons::OkCancel) {
-    data.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, kOk});
-    data.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, kCancel});
+    data.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, box::kLabelOk});
+    data.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, box::kLabelCancel});
   } else {
-    data.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, kOk});
+    data.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, box::kLabelOk});
   }
   std::vector<int> ids;
   for (const SDL_MessageBoxButtonData& b : data) ids.push_back(b.buttonid);

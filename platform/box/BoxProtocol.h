@@ -35,6 +35,13 @@ constexpr std::string_view kButtonWords[] = {"ok", "okcancel", "yesno"};
 constexpr std::string_view Word(Icon icon) { return kIconWords[int(icon)]; }
 constexpr std::string_view Word(Buttons buttons) { return kButtonWords[int(buttons)]; }
 
+// The buttons' labels (UTF-8), in the box program and in the client's own
+// fallback box alike.
+constexpr const char* kLabelOk = "\xE7\xA1\xAE\xE5\xAE\x9A";      // 确定
+constexpr const char* kLabelCancel = "\xE5\x8F\x96\xE6\xB6\x88";  // 取消
+constexpr const char* kLabelYes = "\xE6\x98\xAF";                  // 是
+constexpr const char* kLabelNo = "\xE5\x90\xA6";                   // 否
+
 constexpr int kExitOk = 10;
 constexpr int kExitCancel = 11;
 constexpr int kExitYes = 12;

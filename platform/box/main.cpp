@@ -53,15 +53,15 @@ int main(int argc, char** argv) {
   switch (request.buttons) {
     case box::Buttons::Ok:
       buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, box::kExitOk,
-                  "\xE7\xA1\xAE\xE5\xAE\x9A"}};  // 确定
+                  box::kLabelOk}};
       break;
     case box::Buttons::OkCancel:
-      buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, box::kExitOk, "\xE7\xA1\xAE\xE5\xAE\x9A"},  // 确定
-                 {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, box::kExitCancel, "\xE5\x8F\x96\xE6\xB6\x88"}};  // 取消
+      buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, box::kExitOk, box::kLabelOk},
+                 {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, box::kExitCancel, box::kLabelCancel}};
       break;
     case box::Buttons::YesNo:
-      buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, box::kExitYes, "\xE6\x98\xAF"},  // 是
-                 {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, box::kExitNo, "\xE5\x90\xA6"}};  // 否
+      buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, box::kExitYes, box::kLabelYes},
+                 {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, box::kExitNo, box::kLabelNo}};
       break;
   }
   const std::string title(request.title);
